@@ -1,0 +1,101 @@
+// Game start and the play loop.
+#include "board/game.h"
+
+#include <curses.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "board/finder.h"
+#include "board/letters.h"
+#include "screen/messages.h"
+#include "screen/terminal.h"
+#include "screen/windows.h"
+#include "screen/word_columns.h"
+#include "tessary.h"
+#include "words/word_list.h"
+
+namespace {
+
+constexpr size_t word_size = 128;  // a typed word holds at most 127 characters
+
+// Formats a message about one word and shows it.
+void show_word_message(const char* format, const char* word) {
+  char text[word_size + 64];
+  snprintf(text, sizeof text, format, word);
+  show_message(text);
+}
+
+}  // namespace
+
+int16_t start_game(const char* letters) {
+  list_free(word_list);
+  word_list = nullptr;
+  list_free(player_list);
+  player_list = nullptr;
+  for (bool first_try = true;; first_try = false) {
+    if (!first_try) {
+      cbreak();
+      noecho();
+      show_prompt("No words found, try another ? ");
+      int key = read_key(cmdwin);
+      if (key != 'Y' && key != 'y') {
+        show_message("Try different word lengths or new matrix");
+        return -1;
+      }
+    }
+    fill_board(letters, board_rows, board_cols);
+    draw_board();
+    int16_t count = find_all_words();
+    if (count > 0) break;
+    if (letters != nullptr) {
+      show_message("Try different word lengths or new matrix");
+      return -1;
+    }
+  }
+  game_in_progress = 1;
+  return 0;
+}
+
+int16_t play_game() {
+  game_in_progress = 1;
+  int16_t total = list_count(word_list);
+  int16_t found = list_count(player_list);
+  show_counts(total, found);
+  list_window_add("", 1);
+  for (WordNode* node = player_list; node != nullptr; node = node->next) list_window_add(node->word, 0);
+  echo();
+  nocbreak();
+  for (;;) {
+    char word[word_size];
+    draw_word_entry();
+    read_line(boardwin, word, sizeof word);
+    clear_message();
+    for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    if (word[0] == '\0') continue;
+    if (strcmp(word, "Q") == 0) break;
+    if (list_contains(word, player_list)) {
+      show_word_message("[%s] already in player's list !", word);
+    } else if (list_contains(word, word_list)) {
+      found++;
+      player_list = list_insert(word, player_list);
+      show_word_message("[%s] added to player's list !", word);
+      show_counts(total, found);
+      list_window_add(word, 0);
+    } else {
+      show_word_message("[%s] not in word list !", word);
+    }
+    if (found == total) {
+      beep();
+      beep();
+      beep();
+      char text[80];
+      snprintf(text, sizeof text, "** Congratulations!  You found all [%d] words! **", total);
+      show_message(text);
+      game_in_progress = 0;
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,125 @@
+// The three permanent windows and what they always show.
+#include "screen/windows.h"
+
+#include <curses.h>
+
+#include <cstring>
+
+#include "tessary.h"
+
+namespace {
+
+// Window geometry: cmdwin and boardwin keep 80 columns whatever the terminal's width.
+constexpr int screen_width = 80;
+constexpr int cmdwin_lines = 5;
+constexpr int boardwin_lines = 11;
+constexpr int boardwin_top = cmdwin_lines;
+constexpr int listwin_top = cmdwin_lines + boardwin_lines;
+
+// Letters: the first at boardwin row 2, column 8; rows step by 2, columns by 4.
+constexpr int letter_row = 2;
+constexpr int letter_column = 8;
+constexpr int letter_row_step = 2;
+constexpr int letter_column_step = 4;
+
+// A fixed text and where it stands in its window.
+struct Label {
+  const char* text;
+  int16_t column;
+  int16_t row;
+};
+
+constexpr Label title_label = {"  Tessary  ", 0, 0};  // column worked out by draw_title
+constexpr Label prompt_label = {"Command (CDGLMPQRSVW?): ", 2, 1};
+constexpr Label min_label = {"Min:   ", 34, 1};
+constexpr Label max_label = {"Max:  ", 48, 1};
+constexpr Label words_label = {"Words: ", 34, 2};
+constexpr Label found_label = {"Found: ", 34, 3};
+constexpr Label left_label = {"Left: ", 48, 3};
+constexpr Label entry_label = {"Enter word: ", 34, 8};
+
+// Writes a label into a window.
+void draw_label(WINDOW* window, const Label& label) {
+  wmove(window, label.row, label.column);
+  waddstr(window, label.text);
+}
+
+// Writes a label followed by a number right-aligned in four columns.
+void draw_value(WINDOW* window, const Label& label, int value) {
+  draw_label(window, label);
+  wprintw(window, "%4d", value);
+}
+
+}  // namespace
+
+void frame_window(WINDOW* window) { box(window, ACS_VLINE, ACS_HLINE); }
+
+int16_t init_windows() {
+  cmdwin = newwin(cmdwin_lines, screen_width, 0, 0);
+  frame_window(cmdwin);
+  boardwin = newwin(boardwin_lines, screen_width, boardwin_top, 0);
+  frame_window(boardwin);
+  list_window_height = static_cast<int16_t>(LINES - (boardwin_lines + cmdwin_lines));
+  list_window_width = static_cast<int16_t>(COLS);
+  listwin = newwin(list_window_height, list_window_width, listwin_top, 0);
+  frame_window(listwin);
+  draw_title();
+  draw_status_panel();
+  wrefresh(boardwin);
+  wrefresh(cmdwin);
+  wrefresh(listwin);
+  return 0;
+}
+
+int16_t draw_title() {
+  int title_column = (screen_width - static_cast<int>(strlen(title_label.text))) / 2;
+  wmove(cmdwin, title_label.row, title_column);
+  waddstr(cmdwin, title_label.text);
+  draw_label(cmdwin, prompt_label);
+  command_key_column = static_cast<int16_t>(prompt_label.column + strlen(prompt_label.text));
+  wrefresh(cmdwin);
+  return 0;
+}
+
+int16_t draw_status_panel() {
+  show_limits();
+  show_counts(0, 0);
+  draw_label(boardwin, entry_label);
+  draw_board();
+  wrefresh(boardwin);
+  return 0;
+}
+
+int16_t show_limits() {
+  draw_value(boardwin, min_label, min_word_len);
+  draw_value(boardwin, max_label, max_word_len);
+  wrefresh(boardwin);
+  return 0;
+}
+
+int16_t show_counts(int16_t total, int16_t found) {
+  draw_value(boardwin, words_label, total);
+  draw_value(boardwin, found_label, found);
+  draw_value(boardwin, left_label, total - found);
+  return 0;
+}
+
+int16_t draw_word_entry() {
+  constexpr int field_width = 25;
+  wmove(boardwin, entry_label.row, entry_label.column + static_cast<int>(strlen(entry_label.text)));
+  for (int i = 0; i < field_width; i++) waddch(boardwin, ' ');
+  draw_label(boardwin, entry_label);
+  wrefresh(boardwin);
+  return 0;
+}
+
+int16_t draw_board() {
+  for (int i = 0; i < board_rows; i++) {
+    for (int j = 0; j < board_cols; j++) {
+      wmove(boardwin, letter_row + letter_row_step * i, letter_column + letter_column_step * j);
+      waddch(boardwin, static_cast<unsigned char>(board[i][j].letter));
+    }
+  }
+  wrefresh(boardwin);
+  return 0;
+}

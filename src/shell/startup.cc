@@ -1,0 +1,74 @@
+// Start-up in a fixed order: settings, Board, screen, dictionary.
+#include "shell/startup.h"
+
+#include <curses.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "screen/terminal.h"
+#include "screen/windows.h"
+#include "tessary.h"
+#include "words/dictionary.h"
+
+const char* const preset_matrices[preset_count] = {
+    "OJJYTRUCEGBRDGTO", "AEJYPRUCEGNMPETO", "KONRSVHXLOVDXSOP", "KUJQQVAEEAMTTEMA",
+    "FURRLJAALDUNKDRH", "JVILEAABCHAAKNDL", "MIGIEROSAEBRDNSO", "IOUOCWGZAMATHOKU",
+    "UBPUMGKDUNSSAIAI", "UWSYZUNNHGWAEOOC", "MAAKDEJFLOMNBEAR", "GLSTOAUEKERDDILO",
+};
+
+namespace {
+
+// Reads a word length from a variable; returns 0 and stores it when the variable holds a
+// number from the given minimum to 9.
+int read_length(const char* name, int minimum, int16_t* length) {
+  const char* value = getenv(name);
+  int n = 0;
+  if (value == nullptr || sscanf(value, "%d", &n) != 1 || n < minimum || n > 9) return -1;
+  *length = static_cast<int16_t>(n);
+  return 0;
+}
+
+}  // namespace
+
+int16_t read_settings() {
+  const char* value = getenv("TESSARYDEBUG");
+  debug_flags = 0;
+  if (value != nullptr) {
+    // Only the low 16 bits of the number count, as they would in the 16-bit setting.
+    auto v = static_cast<int16_t>(strtol(value, nullptr, 10));
+    if (v >= 0 && v <= 256) debug_flags = v;
+  }
+  value = getenv("TESSARYMATRIX");
+  if (value != nullptr) {
+    int n = 0;
+    if (sscanf(value, "%d", &n) == 1) {
+      if (n >= 0 && n < preset_count) preset_matrix = preset_matrices[n];
+    } else if (strlen(value) == 16) {
+      preset_matrix = value;  // the environment's text lives as long as the process
+    }
+  }
+  read_length("TESSARYMIN", 2, &min_word_len);
+  read_length("TESSARYMAX", min_word_len, &max_word_len);
+  return 0;
+}
+
+int16_t start_up() {
+  read_settings();
+  clear_board();
+  link_neighbours();
+  open_terminal();
+  init_windows();
+  const char* path = getenv("TESSARYDICT");
+  if (path == nullptr) path = "words";
+  return load_dictionary(path) < 0 ? -1 : 0;
+}
+
+int16_t close_screen() {
+  wclear(stdscr);
+  wrefresh(stdscr);
+  endwin();
+  return 0;
+}

@@ -1,0 +1,22 @@
+// Start-up from the environment, and shutdown.
+#ifndef TESSARY_SHELL_STARTUP_H
+#define TESSARY_SHELL_STARTUP_H
+
+#include <cstdint>
+
+// The built-in matrices that TESSARYMATRIX selects by number.
+constexpr int preset_count = 12;
+extern const char* const preset_matrices[preset_count];
+
+// Reads TESSARYDEBUG, TESSARYMATRIX, TESSARYMIN and TESSARYMAX into the settings; a value
+// that cannot be read or is out of range leaves its default. Returns 0.
+int16_t read_settings();
+
+// Reads the settings, links the Board, opens the screen and loads the first dictionary
+// (TESSARYDICT, else "words"). Returns 0, or -1 when the dictionary did not load.
+int16_t start_up();
+
+// Blanks the screen and hands the terminal back; returns 0.
+int16_t close_screen();
+
+#endif

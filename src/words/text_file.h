@@ -1,0 +1,32 @@
+// The program's text files: carriage returns are dropped and a byte 26 ends the file on
+// reading; each "\n" becomes carriage return and line feed on writing.
+#ifndef TESSARY_WORDS_TEXT_FILE_H
+#define TESSARY_WORDS_TEXT_FILE_H
+
+#include <cstddef>
+#include <cstdio>
+
+// A file opened for reading as text.
+struct TextReader {
+  FILE* file;  // the open file, read as bytes
+  bool ended;  // a byte 26 or the end of the file has been met
+};
+
+// Opens a path for reading as text; returns 0, or -1 when it cannot be opened.
+int text_open_read(TextReader* reader, const char* path);
+
+// Reads the next line, or its next piece when it is longer than size - 1 characters, into
+// buffer, newline included when it was reached, and zero-terminates it. Returns the number
+// of characters stored, or -1 at the end of the text.
+int text_read_line(TextReader* reader, char* buffer, size_t size);
+
+// Closes a reader.
+void text_close_read(TextReader* reader);
+
+// Writes a text, each "\n" as carriage return and line feed; returns 0, or -1 on a write error.
+int text_write(FILE* file, const char* text);
+
+// Flushes and closes a file written as text; returns 0, or -1 when anything written was lost.
+int text_close_write(FILE* file);
+
+#endif

@@ -1,0 +1,61 @@
+// Word lists kept in strcmp order, so every walk can stop where a word would stand.
+#include "words/word_list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/terminal.h"
+
+WordNode* new_word_node(const char* word) {
+  // No caller can go on without the word, so running out of memory ends the program.
+  auto* node = static_cast<WordNode*>(malloc(sizeof(WordNode)));
+  if (node == nullptr) exit_fatal("tessary: out of memory while storing a word");
+  node->word = strdup(word);
+  if (node->word == nullptr) {
+    free(node);
+    exit_fatal("tessary: out of memory while storing a word");
+  }
+  node->next = nullptr;
+  return node;
+}
+
+WordList list_insert(const char* word, WordList head) {
+  if (head == nullptr) return new_word_node(word);
+  WordNode* before = nullptr;
+  WordNode* current = head;
+  while (current != nullptr) {
+    int compared = strcmp(word, current->word);
+    if (compared == 0) return head;
+    if (compared < 0) break;
+    before = current;
+    current = current->next;
+  }
+  WordNode* node = new_word_node(word);
+  node->next = current;
+  if (before == nullptr) return node;
+  before->next = node;
+  return head;
+}
+
+int16_t list_contains(const char* word, WordList head) {
+  for (WordNode* node = head; node != nullptr; node = node->next) {
+    if (strcmp(word, node->word) == 0) return 1;
+  }
+  return 0;
+}
+
+int16_t list_count(WordList head) {
+  int16_t count = 0;
+  for (WordNode* node = head; node != nullptr; node = node->next) count++;
+  return count;
+}
+
+int16_t list_free(WordList head) {
+  while (head != nullptr) {
+    WordNode* next = head->next;
+    free(head->word);
+    free(head);
+    head = next;
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+// Word lists: sorted, duplicate-free sets of words in singly linked nodes.
+#ifndef TESSARY_WORDS_WORD_LIST_H
+#define TESSARY_WORDS_WORD_LIST_H
+
+#include <cstdint>
+
+#include "tessary.h"
+
+// Returns a new node holding its own copy of word, with no next node. When memory runs
+// out the program ends with a line on standard error.
+WordNode* new_word_node(const char* word);
+
+// Adds a copy of word in its sorted place unless an equal word is present; returns the
+// head of the list afterwards, which the caller stores back.
+WordList list_insert(const char* word, WordList head);
+
+// Returns 1 when the list holds a word equal to word, otherwise 0.
+int16_t list_contains(const char* word, WordList head);
+
+// Returns the number of words in the list.
+int16_t list_count(WordList head);
+
+// Frees every node and its word; returns 0. The caller sets its head to null.
+int16_t list_free(WordList head);
+
+#endif

@@ -1,0 +1,299 @@
+// The terminal harness: forkpty, a non-blocking master read with poll, and libvterm.
+#include "terminal/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+int terminal_bell(void* user) {
+  static_cast<Terminal*>(user)->bells_++;
+  return 1;
+}
+
+namespace {
+
+// Encodes a code point as UTF-8.
+std::string utf8(uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Writes the terminal's replies back to the game.
+void write_reply(const char* bytes, size_t length, void* user) {
+  int fd = *static_cast<int*>(user);
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written <= 0) {
+      if (written < 0 && errno == EAGAIN) continue;
+      return;
+    }
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+// The number of characters of a UTF-8 text.
+int characters(const std::string& text) {
+  int count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+VTermScreenCallbacks screen_callbacks() {
+  VTermScreenCallbacks callbacks = {};
+  callbacks.bell = terminal_bell;
+  return callbacks;
+}
+
+const VTermScreenCallbacks callbacks = screen_callbacks();
+
+}  // namespace
+
+std::string test_data(const std::string& name) { return std::string(TESSARY_TEST_DATA) + "/" + name; }
+
+Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
+  std::string binary = options.binary.empty() ? TESSARY_BINARY : options.binary;
+  if (access(binary.c_str(), X_OK) != 0) throw std::runtime_error("not an executable: " + binary);
+  directory_ = options.directory;
+  if (directory_.empty()) {
+    char name[] = "/tmp/tessary-screen-XXXXXX";
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a directory");
+    directory_ = name;
+    own_directory_ = true;
+  }
+
+  // The child's environment: ours without the variables that would change the game or
+  // the screen size, plus the terminal type and the test's own settings.
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; entry++) {
+    std::string item = *entry;
+    std::string name = item.substr(0, item.find('='));
+    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "TERMINFO" ||
+        name == "ESCDELAY" || name.rfind("TESSARY", 0) == 0) {
+      continue;
+    }
+    env.push_back(item);
+  }
+  env.push_back(std::string("TERMINFO=") + TESSARY_TERMINFO);
+  env.push_back("TERM=xterm-norep");
+  env.push_back("ESCDELAY=25");
+  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& item : env) envp.push_back(item.data());
+  envp.push_back(nullptr);
+
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
+    if (chdir(directory_.c_str()) != 0) _exit(126);
+    char* argv[] = {binary.data(), nullptr};
+    execve(binary.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  running_ = true;
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, write_reply, &master_);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+Terminal::~Terminal() {
+  if (running_) {
+    kill(pid_, SIGKILL);
+    reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  if (vt_ != nullptr) vterm_free(vt_);
+  if (own_directory_) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+void Terminal::type(const std::string& keys) {
+  size_t sent = 0;
+  auto deadline = steady_clock::now() + milliseconds(5000);
+  while (sent < keys.size() && steady_clock::now() < deadline) {
+    ssize_t written = write(master_, keys.data() + sent, keys.size() - sent);
+    if (written > 0) {
+      sent += static_cast<size_t>(written);
+    } else {
+      pump(milliseconds(10));  // the game is busy: let its output drain
+    }
+  }
+}
+
+bool Terminal::pump(milliseconds timeout) {
+  if (master_ < 0) return false;
+  struct pollfd fd = {master_, POLLIN, 0};
+  int ready = poll(&fd, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) {
+    reap(false);
+    return false;
+  }
+  bool got = false;
+  char buffer[4096];
+  for (;;) {
+    ssize_t length = read(master_, buffer, sizeof buffer);
+    if (length > 0) {
+      vterm_input_write(vt_, buffer, static_cast<size_t>(length));
+      got = true;
+      continue;
+    }
+    if (length < 0 && errno == EAGAIN) break;
+    // End of file or EIO: the game's side of the terminal is closed.
+    reap(false);
+    if (!got) {
+      struct timespec pause = {0, 5'000'000};
+      nanosleep(&pause, nullptr);
+    }
+    break;
+  }
+  vterm_screen_flush_damage(screen_);
+  return got;
+}
+
+void Terminal::reap(bool block) {
+  if (!running_) return;
+  int status = 0;
+  pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (done == pid_) {
+    running_ = false;
+    if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
+  }
+}
+
+bool Terminal::wait_until(const std::function<bool()>& condition, milliseconds timeout) {
+  auto deadline = steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) return false;
+    pump(std::min(left, milliseconds(50)));
+  }
+}
+
+bool Terminal::wait_for_text(int row, int column, const std::string& expected, int cursor_r, int cursor_c) {
+  return wait_until([&] {
+    if (text(row, column, characters(expected)) != expected) return false;
+    return cursor_r < 0 || (cursor_row() == cursor_r && cursor_column() == cursor_c);
+  });
+}
+
+bool Terminal::wait_quiet(milliseconds quiet) {
+  auto deadline = steady_clock::now() + milliseconds(10000);
+  while (steady_clock::now() < deadline) {
+    if (!pump(quiet)) return true;
+  }
+  return false;
+}
+
+bool Terminal::exited() {
+  reap(false);
+  return !running_;
+}
+
+int Terminal::wait_exit(milliseconds timeout) {
+  auto deadline = steady_clock::now() + timeout;
+  while (running_ && steady_clock::now() < deadline) pump(milliseconds(20));
+  if (running_) return -1;
+  while (pump(milliseconds(0))) {
+  }
+  return signal_ != 0 ? -1 : status_;
+}
+
+void Terminal::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+std::string Terminal::cell(int row, int column) {
+  VTermScreenCell screen_cell;
+  VTermPos pos = {row, column};
+  if (vterm_screen_get_cell(screen_, pos, &screen_cell) == 0 || screen_cell.chars[0] == 0) return " ";
+  std::string out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && screen_cell.chars[i] != 0; i++) out += utf8(screen_cell.chars[i]);
+  return out;
+}
+
+std::string Terminal::text(int row, int column, int length) {
+  std::string out;
+  int end = length < 0 ? columns_ : std::min(columns_, column + length);
+  for (int c = column; c < end; c++) out += cell(row, c);
+  return out;
+}
+
+std::string Terminal::row(int row) {
+  std::string line = text(row);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+int Terminal::cursor_row() {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row;
+}
+
+int Terminal::cursor_column() {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col;
+}
+
+std::string Terminal::dump() {
+  std::string out = "screen (cursor at row " + std::to_string(cursor_row()) + ", column " +
+                    std::to_string(cursor_column()) + "):\n";
+  for (int r = 0; r < rows_; r++) {
+    char number[16];
+    snprintf(number, sizeof number, "%2d|", r);
+    std::string line = row(r);
+    out += number + line + "\n";
+    // A caret under the cursor's cell.
+    if (r == cursor_row()) out += "   " + std::string(static_cast<size_t>(cursor_column()), ' ') + "^\n";
+  }
+  return out;
+}

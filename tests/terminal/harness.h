@@ -1,0 +1,111 @@
+// The terminal harness: runs the real tessary binary in a pseudo-terminal of a chosen
+// size, types keys into it and reads the screen back through a terminal emulator.
+#ifndef TESSARY_TESTS_TERMINAL_HARNESS_H
+#define TESSARY_TESTS_TERMINAL_HARNESS_H
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+struct VTerm;
+struct VTermScreen;
+
+// How to start the game.
+struct TerminalOptions {
+  int rows = 25;
+  int columns = 80;
+  std::map<std::string, std::string> env;  // variables to set; TESSARY* are cleared otherwise
+  std::string directory;                   // working directory; empty: a new temporary one
+  std::string binary;                      // empty: the tessary of this build
+};
+
+// A running game and the screen it has drawn so far.
+class Terminal {
+ public:
+  explicit Terminal(const TerminalOptions& options = TerminalOptions());
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Sends bytes to the game as typed keys.
+  void type(const std::string& keys);
+
+  // The character at a screen cell, as UTF-8; a blank for an empty cell.
+  std::string cell(int row, int column);
+
+  // length characters from a cell on (to the row's end when -1), as UTF-8.
+  std::string text(int row, int column = 0, int length = -1);
+
+  // A whole row, trailing blanks removed.
+  std::string row(int row);
+
+  // The cursor's row and column.
+  int cursor_row();
+  int cursor_column();
+
+  // The number of beeps so far.
+  int bells() const { return bells_; }
+
+  // Reads output until the condition holds or the time runs out; returns whether it held.
+  bool wait_until(const std::function<bool()>& condition,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+  // Waits until the text stands at the row and column, and, when given, the cursor at
+  // cursor_row and cursor_column.
+  bool wait_for_text(int row, int column, const std::string& text, int cursor_row = -1,
+                     int cursor_column = -1);
+
+  // Waits until no output has come for the given quiet time.
+  bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
+
+  // Waits for the game to end; returns its exit status, or -1 when it is still running
+  // or was ended by a signal.
+  int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+  // Whether the game's process has ended.
+  bool exited();
+
+  // The signal that ended the game, or 0.
+  int exit_signal() const { return signal_; }
+
+  // Closes the terminal's controlling side, as a window being closed does.
+  void hang_up();
+
+  // The screen as text, rows numbered and the cursor marked, for failure messages. (The
+  // game's standard error is the terminal too, so what it wrote there shows here.)
+  std::string dump();
+
+  // The working directory of the game.
+  const std::string& directory() const { return directory_; }
+
+  // The process id of the game.
+  pid_t pid() const { return pid_; }
+
+ private:
+  // Reads what is there to read within the given time; returns whether anything came.
+  bool pump(std::chrono::milliseconds timeout);
+  void reap(bool block);
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  int signal_ = 0;
+  bool running_ = false;
+  int bells_ = 0;
+  int rows_;
+  int columns_;
+  std::string directory_;
+  bool own_directory_ = false;
+
+  friend int terminal_bell(void* user);
+};
+
+// Where the game's own test fixtures lie (tests/data).
+std::string test_data(const std::string& name);
+
+#endif
