@@ -2,13 +2,14 @@
 
 BUILD      := build
 TEST_BUILD := build-test
+BENCH_BUILD := build-bench
 JOBS       ?= $(shell nproc)
 
 # Debian packages the build and the tests need; missing ones are installed with apt-get.
 PACKAGES := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-dev \
-            libgtest-dev libvterm-dev
+            libgtest-dev libvterm-dev libbenchmark-dev
 
-.PHONY: all run test deps clean
+.PHONY: all run test bench deps clean
 
 all: $(BUILD)/tessary
 
@@ -34,7 +35,12 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF -DTESSARY_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
 
 FORCE:
