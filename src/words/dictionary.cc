@@ -15,7 +15,8 @@ namespace {
 
 constexpr size_t line_buffer_size = 256;
 
-bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Setting bit 5 maps "A"-"Z" onto "a"-"z" and no other byte into that range.
+bool is_ascii_letter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
 // Compares the n letters with the start of a stored word, as strncmp does.
 int compare_start(const char* letters, size_t n, const char* word) { return strncmp(letters, word, n); }
@@ -143,11 +144,9 @@ int16_t load_dictionary(const char* path) {
       continue;
     }
     DictBlock& block = dictionary.blocks[dictionary.block_count - 1];
-    memcpy(write_position, line, length);
+    // Every character is a letter, so clearing bit 5 upper-cases it.
+    for (size_t i = 0; i < length; i++) write_position[i] = static_cast<char>(line[i] & ~0x20);
     write_position[length] = '\0';
-    for (size_t i = 0; i < length; i++) {
-      if (write_position[i] >= 'a' && write_position[i] <= 'z') write_position[i] = static_cast<char>(write_position[i] - 'a' + 'A');
-    }
     block.last_word = write_position;
     block.word_count++;
     write_position += length + 1;

@@ -1,29 +1,75 @@
 // Text-file rules shared by the dictionary, the dumps and the saved games.
 #include "words/text_file.h"
 
+#include <cstring>
+
 namespace {
 
-constexpr int end_of_text = 26;  // Ctrl-Z ends a text file
+constexpr char end_of_text = 26;  // Ctrl-Z ends a text file
+
+// Finds the first carriage return or byte 26 at or after the next unread byte.
+void find_special(TextReader* reader) {
+  const char* start = reader->chunk + reader->next;
+  size_t left = reader->filled - reader->next;
+  const void* cr = memchr(start, '\r', left);
+  if (cr != nullptr) left = static_cast<size_t>(static_cast<const char*>(cr) - start);
+  const void* end = memchr(start, end_of_text, left);
+  if (end != nullptr) left = static_cast<size_t>(static_cast<const char*>(end) - start);
+  reader->special = reader->next + left;
+}
+
+// Reads the next chunk of the file; returns false at its end or on a read error, which
+// ends the text alike.
+bool fill_chunk(TextReader* reader) {
+  reader->next = 0;
+  reader->filled = fread(reader->chunk, 1, sizeof reader->chunk, reader->file);
+  find_special(reader);
+  return reader->filled > 0;
+}
 
 }  // namespace
 
 int text_open_read(TextReader* reader, const char* path) {
   reader->file = fopen(path, "rb");
   reader->ended = false;
+  reader->next = 0;
+  reader->filled = 0;
+  reader->special = 0;
   return reader->file != nullptr ? 0 : -1;
 }
 
 int text_read_line(TextReader* reader, char* buffer, size_t size) {
   size_t stored = 0;
   while (!reader->ended && stored + 1 < size) {
-    int c = getc_unlocked(reader->file);
-    if (c == EOF || c == end_of_text) {
+    if (reader->next == reader->filled && !fill_chunk(reader)) {
       reader->ended = true;
       break;
     }
-    if (c == '\r') continue;
-    buffer[stored++] = static_cast<char>(c);
-    if (c == '\n') break;
+    const char* start = reader->chunk + reader->next;
+    size_t span = reader->filled - reader->next;
+    if (span > size - 1 - stored) span = size - 1 - stored;
+    const char* newline = static_cast<const char*>(memchr(start, '\n', span));
+    if (newline != nullptr) span = static_cast<size_t>(newline - start) + 1;
+    if (reader->next + span <= reader->special) {
+      // The common case: nothing to drop, nothing that ends the text.
+      memcpy(buffer + stored, start, span);
+      stored += span;
+      reader->next += span;
+      if (newline != nullptr) break;
+      continue;
+    }
+    // Carriage returns take no room, so the piece goes on with the bytes after them.
+    size_t i = 0;
+    for (; i < span; i++) {
+      if (start[i] == end_of_text) {
+        reader->ended = true;
+        break;
+      }
+      if (start[i] != '\r') buffer[stored++] = start[i];
+    }
+    reader->next += i;
+    find_special(reader);
+    if (newline != nullptr && !reader->ended) break;
   }
   buffer[stored] = '\0';
   if (stored == 0 && reader->ended) return -1;

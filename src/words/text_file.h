@@ -8,8 +8,12 @@
 
 // A file opened for reading as text.
 struct TextReader {
-  FILE* file;  // the open file, read as bytes
-  bool ended;  // a byte 26 or the end of the file has been met
+  FILE* file;        // the open file, read as bytes
+  bool ended;        // a byte 26 or the end of the file has been met
+  size_t next;       // first byte of chunk not handed out yet
+  size_t filled;     // bytes of chunk read from the file
+  size_t special;    // first carriage return or byte 26 at or after next; filled if none
+  char chunk[4096];  // bytes read ahead, so lines are found with memchr, not byte by byte
 };
 
 // Opens a path for reading as text; returns 0, or -1 when it cannot be opened.

@@ -5,10 +5,13 @@
 
 #include <curses.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
-// Starts curses on an invisible screen of the given size and creates the game's windows.
-void open_offscreen(int lines = 25, int columns = 80);
+// Starts curses on an invisible screen of the given size and terminal type and creates the
+// game's windows.
+void open_offscreen(int lines = 25, int columns = 80, const char* terminal = "xterm");
 
 // Ends the invisible screen.
 void close_offscreen();
@@ -32,5 +35,24 @@ std::string read_file(const std::string& path);
 
 // A new empty directory for a test's files.
 std::string make_temp_dir();
+
+// Makes the keys the invisible screen's keyboard input, followed by the end of input (a
+// read past them ends the program, as a closed keyboard does).
+void queue_keys(const std::string& keys);
+
+// How many of the queued keys have not been read yet.
+size_t unread_keys();
+
+// Runs action on a thread of its own with a keyboard that holds nothing until the action
+// waits for a key: then at_wait(n) may look at the screen (n counts the waits from 0) and
+// keys[n] is typed. Returns the number of waits. A wait beyond the last key fails the test
+// and gets the end of input. The keyboard is /dev/null again afterwards.
+int run_with_keys(const std::function<void()>& action, const std::string& keys,
+                  const std::function<void(int)>& at_wait = nullptr);
+
+// Keeps everything curses sends to the invisible terminal from now on, until the screen is
+// closed; screen_output() returns it, escape sequences and all.
+void record_screen_output();
+std::string screen_output();
 
 #endif

@@ -1,0 +1,91 @@
+// Loading the bundled words, next to a loop that only reads the same file line by line,
+// and dict_lookup over a fixed mix of words, prefixes and misses.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tessary.h"
+#include "words/dictionary.h"
+#include "words/text_file.h"
+
+namespace {
+
+const std::string words_path = std::string(TESSARY_SOURCE_DIR) + "/words";
+
+// The whole loader. Without a screen its messages go nowhere.
+void LoadDictionary(benchmark::State& state) {
+  for (auto _ : state) {
+    if (load_dictionary(words_path.c_str()) != 0) {
+      state.SkipWithError("cannot load the bundled words");
+      break;
+    }
+  }
+  state.counters["words"] = static_cast<double>(dict_word_count());
+  free_dictionary();
+}
+BENCHMARK(LoadDictionary)->Unit(benchmark::kMillisecond);
+
+// The floor: reading the same lines with fgets into a 256-byte buffer, nothing else.
+void ReadLinesWithFgets(benchmark::State& state) {
+  unsigned long lines = 0;
+  for (auto _ : state) {
+    FILE* file = fopen(words_path.c_str(), "r");
+    if (file == nullptr) {
+      state.SkipWithError("cannot open the bundled words");
+      break;
+    }
+    char line[256];
+    lines = 0;
+    while (fgets(line, sizeof line, file) != nullptr) lines++;
+    benchmark::DoNotOptimize(lines);
+    fclose(file);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(ReadLinesWithFgets)->Unit(benchmark::kMillisecond);
+
+// The loader's own line reader alone, which drops carriage returns and stops at byte 26.
+void ReadLinesAsText(benchmark::State& state) {
+  unsigned long lines = 0;
+  for (auto _ : state) {
+    TextReader reader;
+    if (text_open_read(&reader, words_path.c_str()) != 0) {
+      state.SkipWithError("cannot open the bundled words");
+      break;
+    }
+    char line[256];
+    lines = 0;
+    while (text_read_line(&reader, line, sizeof line) >= 0) lines++;
+    benchmark::DoNotOptimize(lines);
+    text_close_read(&reader);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(ReadLinesAsText)->Unit(benchmark::kMillisecond);
+
+// Whole words, prefixes and misses from all over the alphabet, as the word finder asks them.
+const std::vector<const char*> lookup_letters = {
+    // whole words
+    "CAT", "DOG", "HOUSE", "QUIET", "ZEBRA", "ABACUS", "STONE", "TRAIN", "MOTHER", "WORD",
+    // prefixes
+    "A", "CA", "STO", "TRA", "MOT", "QU", "ZE", "PRE", "UN", "RE",
+    // misses
+    "QX", "ZZZ", "XQ", "AAAAA", "BCD", "TTT", "JQ", "VVV", "KZ", "WXY"};
+
+void LookupMixedLetters(benchmark::State& state) {
+  if (load_dictionary(words_path.c_str()) != 0) {
+    state.SkipWithError("cannot load the bundled words");
+    return;
+  }
+  for (auto _ : state) {
+    for (const char* letters : lookup_letters) benchmark::DoNotOptimize(dict_lookup(letters));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lookup_letters.size()));
+  free_dictionary();
+}
+BENCHMARK(LookupMixedLetters)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Shared set-up for the word-store tests: an invisible screen for the message line, a
+// temporary directory for dictionary files, and ways to build and read back dictionaries.
+#ifndef TESSARY_WORDS_WORDS_TEST_FIXTURE_H
+#define TESSARY_WORDS_WORDS_TEST_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/alloc_failure.h"
+#include "support/offscreen.h"
+#include "tessary.h"
+#include "words/dictionary.h"
+
+class WordsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    open_offscreen();
+    directory_ = make_temp_dir();
+  }
+
+  void TearDown() override {
+    alloc_failure::disarm();
+    reset_game_state();
+    close_offscreen();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Writes a file of the given bytes in the test's directory; returns its path.
+  std::string file(const std::string& name, const std::string& bytes) {
+    return write_file(path(name), bytes);
+  }
+
+  // The path of a name in the test's directory.
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+
+  // Writes the bytes as a dictionary file and loads it; returns load_dictionary's result.
+  int16_t load(const std::string& bytes, const std::string& name = "dictionary.txt") {
+    return load_dictionary(file(name, bytes).c_str());
+  }
+
+  std::string directory_;
+};
+
+// Whether /dev/full is still the device that refuses every write, so that a test writing
+// to it cannot fill a plain file that stands in its place.
+inline bool full_device_present() {
+  struct stat status;
+  return stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// Every stored word, block by block, as the blocks' counts describe them.
+inline std::vector<std::string> stored_words() {
+  std::vector<std::string> words;
+  for (int i = 0; i < dictionary.block_count; i++) {
+    const char* word = dictionary.blocks[i].text;
+    for (int w = 0; w < dictionary.blocks[i].word_count; w++) {
+      words.emplace_back(word);
+      word += strlen(word) + 1;
+    }
+  }
+  return words;
+}
+
+// The words of one block.
+inline std::vector<std::string> block_words(int block) {
+  std::vector<std::string> words;
+  const char* word = dictionary.blocks[block].text;
+  for (int w = 0; w < dictionary.blocks[block].word_count; w++) {
+    words.emplace_back(word);
+    word += strlen(word) + 1;
+  }
+  return words;
+}
+
+// The first count words of the given length over A-Z in alphabetical order, from AA..A on.
+inline std::vector<std::string> sequence_words(size_t count, size_t length) {
+  std::vector<std::string> words;
+  std::string word(length, 'A');
+  for (size_t i = 0; i < count; i++) {
+    words.push_back(word);
+    for (size_t p = length; p-- > 0;) {
+      if (word[p] != 'Z') {
+        word[p]++;
+        break;
+      }
+      word[p] = 'A';
+    }
+  }
+  return words;
+}
+
+// The words as the lines of a dictionary file.
+inline std::string lines_of(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& word : words) text += word + "\n";
+  return text;
+}
+
+#endif

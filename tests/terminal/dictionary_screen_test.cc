@@ -1,0 +1,174 @@
+// The dictionary as the player meets it: the start-up load's messages and the dump files
+// that the debug keys 1, 2 and 3 write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "terminal/harness.h"
+
+namespace {
+
+constexpr int message_row = 2;
+constexpr int message_column = 2;
+constexpr int message_width = 76;
+
+// Waits for the menu's prompt with the cursor after it.
+bool wait_for_menu(Terminal& term) { return term.wait_for_text(19, 25, "Select a letter: ", 19, 42); }
+
+// The message line as it must read: the text, then blanks to the frame.
+std::string message_line(const std::string& text) {
+  return text + std::string(message_width - text.size(), ' ');
+}
+
+// Starts the game on a dictionary path and checks the message line once the menu is up.
+void expect_start_up_message(const std::string& dictionary, const std::string& message) {
+  TerminalOptions options;
+  options.env["TESSARYDICT"] = dictionary;
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  EXPECT_EQ(term.text(message_row, message_column, message_width), message_line(message)) << term.dump();
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(DictionaryScreen, EmptyPathIsRefused) { expect_start_up_message("", "Invalid dictionary path !!"); }
+
+TEST(DictionaryScreen, MissingFileIsNamedInTheMessage) {
+  expect_start_up_message("no-such-words", "Cannot open dictionary file [no-such-words] !!");
+}
+
+TEST(DictionaryScreen, BundledWordsLoadWithOneWordPerLine) {
+  std::string words = std::string(TESSARY_SOURCE_DIR) + "/words";
+  std::ifstream in(words);
+  ASSERT_TRUE(in) << words;
+  unsigned long lines = 0;
+  for (std::string line; std::getline(in, line);) lines++;
+  ASSERT_GT(lines, 0u);
+  expect_start_up_message(words,
+                          "Dictionary [" + words + "] loaded, with " + std::to_string(lines) + " words.");
+}
+
+// A temporary directory that is removed with everything in it.
+struct TempDirectory {
+  TempDirectory() {
+    char name[] = "/tmp/tessary-dictionary-XXXXXX";
+    if (mkdtemp(name) != nullptr) path = name;
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+TEST(DictionaryScreen, LoadingMessageStaysWhileTheFileIsRead) {
+  // A named pipe holds the load at its first read until the test writes the words.
+  TempDirectory directory;
+  ASSERT_FALSE(directory.path.empty());
+  const std::string fifo = directory.path + "/dict.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TerminalOptions options;
+  options.directory = directory.path;
+  options.env["TESSARYDICT"] = "dict.fifo";
+  Terminal term(options);
+  int pipe = -1;
+  // Opening the writing end succeeds once the game has opened the reading end.
+  ASSERT_TRUE(term.wait_until([&] {
+    pipe = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    return pipe >= 0;
+  })) << term.dump();
+  const std::string loading = "Loading dictionary [dict.fifo]...";
+  EXPECT_TRUE(term.wait_for_text(message_row, message_column, message_line(loading), message_row,
+                                 message_column + static_cast<int>(loading.size())))
+      << term.dump();
+  const std::string words = "cat\ndog\n";
+  EXPECT_EQ(write(pipe, words.data(), words.size()), static_cast<ssize_t>(words.size()));
+  close(pipe);
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  EXPECT_EQ(term.text(message_row, message_column, message_width),
+            message_line("Dictionary [dict.fifo] loaded, with 2 words."))
+      << term.dump();
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+// Presses a debug key in the menu and waits until its pass of the command loop is over:
+// the key trace is on the message line and the menu waits again.
+bool press_debug_key(Terminal& term, char key) {
+  term.type(std::string(1, key));
+  std::string trace = "KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]";
+  return term.wait_for_text(message_row, message_column, message_line(trace), 19, 42);
+}
+
+TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
+  TerminalOptions options;
+  options.env["TESSARYDEBUG"] = "1";
+  // C A T S / D O G E: CAT, CATS, COD, DOG and GOD can be traced; ACT and ZOO cannot.
+  options.env["TESSARYMATRIX"] = "CATSDOGEXXXXXXXX";
+  options.env["TESSARYDICT"] = test_data("dump_words.txt");
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  const std::string dir = term.directory();
+
+  // Before any game both lists are empty.
+  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/valid.wds"));
+  EXPECT_EQ(read_file(dir + "/valid.wds"), "");
+  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/user.wds"));
+  EXPECT_EQ(read_file(dir + "/user.wds"), "");
+  ASSERT_TRUE(press_debug_key(term, '1')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/dict.wds"), "ACT\r\nCAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\nZOO\r\n");
+
+  // A game in which the player finds DOG and CAT, then leaves it with Q.
+  term.type("p");
+  ASSERT_TRUE(term.wait_for_text(7, 34, "Words:    5", 13, 46)) << term.dump();
+  term.type("dog\n");
+  ASSERT_TRUE(term.wait_for_text(message_row, message_column, "[DOG] added to player's list !", 13, 46))
+      << term.dump();
+  term.type("cat\n");
+  ASSERT_TRUE(term.wait_for_text(message_row, message_column, "[CAT] added to player's list !", 13, 46))
+      << term.dump();
+  term.type("q\n");
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+
+  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/valid.wds"), "CAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\n");
+  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/user.wds"), "CAT\r\nDOG\r\n");
+
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(DictionaryScreen, DebugKeysWriteNothingOutsideDebugMode) {
+  TerminalOptions options;
+  options.env["TESSARYDICT"] = test_data("dump_words.txt");
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  // V after the three keys turns the menu off; once the command prompt waits, the keys
+  // before it have been handled.
+  term.type("123v");
+  ASSERT_TRUE(term.wait_for_text(1, 2, "Command (CDGLMPQRSVW?): ", 1, 26)) << term.dump();
+  for (const char* dump : {"dict.wds", "valid.wds", "user.wds"}) {
+    EXPECT_FALSE(std::filesystem::exists(term.directory() + "/" + dump)) << dump;
+  }
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+}  // namespace
