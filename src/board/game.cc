@@ -87,6 +87,9 @@ int16_t play_game() {
       show_word_message("[%s] not in word list !", word);
     }
     if (found == total) {
+      // The counters of the last word would otherwise wait for a redraw that play no
+      // longer brings.
+      wrefresh(boardwin);
       beep();
       beep();
       beep();

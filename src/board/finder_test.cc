@@ -1,0 +1,302 @@
+// The word finder against a solver of its own kind written here, and what it shows while it
+// works: the progress line, the debug traces and the timing line.
+#include "board/finder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/letters.h"
+#include "screen/messages.h"
+#include "shell/startup.h"
+#include "support/offscreen.h"
+#include "tessary.h"
+#include "words/dictionary.h"
+#include "words/word_list.h"
+
+namespace {
+
+const std::string bundled_words = std::string(TESSARY_TEST_DATA) + "/../../words";
+
+// Every word traceable on a 4x4 matrix, found from a plain set of the dictionary's words by
+// a walk over row and column numbers; it shares nothing with the game's finder.
+class Solver {
+ public:
+  Solver(const std::string& path, int shortest, int longest) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (static_cast<int>(line.size()) < shortest || static_cast<int>(line.size()) > longest) continue;
+      bool letters = true;
+      for (char& c : line) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        letters = letters && c >= 'A' && c <= 'Z';
+      }
+      if (letters) words_.insert(line);
+    }
+  }
+
+  size_t size() const { return words_.size(); }
+
+  // The words of the matrix (16 letters, row by row), sorted.
+  std::vector<std::string> solve(const std::string& matrix) {
+    matrix_ = matrix;
+    found_.clear();
+    bool used[4][4] = {};
+    for (int r = 0; r < 4; r++) {
+      for (int c = 0; c < 4; c++) walk(r, c, "", used);
+    }
+    return {found_.begin(), found_.end()};
+  }
+
+ private:
+  bool begins_a_word(const std::string& letters) const {
+    auto next = words_.lower_bound(letters);
+    return next != words_.end() && next->compare(0, letters.size(), letters) == 0;
+  }
+
+  void walk(int r, int c, std::string path, bool used[4][4]) {
+    path += matrix_[static_cast<size_t>(r * 4 + c)];
+    if (!begins_a_word(path)) return;
+    if (words_.count(path) != 0) found_.insert(path);
+    used[r][c] = true;
+    for (int dr = -1; dr <= 1; dr++) {
+      for (int dc = -1; dc <= 1; dc++) {
+        int nr = r + dr;
+        int nc = c + dc;
+        if ((dr != 0 || dc != 0) && nr >= 0 && nr < 4 && nc >= 0 && nc < 4 && !used[nr][nc]) {
+          walk(nr, nc, path, used);
+        }
+      }
+    }
+    used[r][c] = false;
+  }
+
+  std::set<std::string> words_;
+  std::set<std::string> found_;
+  std::string matrix_;
+};
+
+std::vector<std::string> words_of(WordList list) {
+  std::vector<std::string> words;
+  for (WordNode* node = list; node != nullptr; node = node->next) words.push_back(node->word);
+  return words;
+}
+
+std::string board_letters() {
+  std::string letters;
+  for (int r = 0; r < board_rows; r++) {
+    for (int c = 0; c < board_cols; c++) letters += board[r][c].letter;
+  }
+  return letters;
+}
+
+// How often a text occurs in another.
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+class Finder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_game_state();
+    // A terminal without the repeat-character sequence, so a recorded line of dots reaches
+    // the output dot by dot.
+    open_offscreen(25, 80, "xterm-color");
+  }
+  void TearDown() override {
+    close_offscreen();
+    reset_game_state();
+  }
+
+  // Loads a dictionary of the given lines, written to a file of the test's own.
+  void load_words(const std::string& lines) {
+    std::string dir = make_temp_dir();
+    std::string path = write_file(dir + "/words", lines);
+    ASSERT_EQ(load_dictionary(path.c_str()), 0) << message_line();
+    std::remove(path.c_str());
+    std::remove(dir.c_str());
+  }
+
+  // Puts 16 letters on the Board and runs the finder; returns its count.
+  int16_t find_on(const std::string& matrix) {
+    set_board_letters(matrix.c_str(), 4, 4);
+    return find_all_words();
+  }
+};
+
+TEST_F(Finder, AgreesWithTheSolverOnTheBundledDictionary) {
+  struct Limits {
+    int16_t shortest;
+    int16_t longest;
+  };
+  for (Limits limits : {Limits{2, 9}, Limits{3, 3}, Limits{5, 7}}) {
+    min_word_len = limits.shortest;
+    max_word_len = limits.longest;
+    ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
+    Solver solver(bundled_words, limits.shortest, limits.longest);
+    ASSERT_EQ(solver.size(), dict_word_count());
+    for (const char* matrix : preset_matrices) {
+      int16_t count = find_on(matrix);
+      std::vector<std::string> expected = solver.solve(matrix);
+      ASSERT_EQ(words_of(word_list), expected)
+          << "preset " << matrix << ", lengths " << limits.shortest << " to " << limits.longest;
+      EXPECT_EQ(count, static_cast<int16_t>(expected.size()));
+    }
+  }
+}
+
+// A thousand random matrices in ten batches of a hundred, each from a seed of its own, so
+// the batches can run side by side.
+class FinderOnRandomMatrices : public Finder, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FinderOnRandomMatrices, AgreesWithTheSolver) {
+  ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
+  Solver solver(bundled_words, 2, 9);
+  random_letter();  // seeds from the clock once; the fixed seed below then holds
+  lcg::srand(static_cast<uint16_t>(4242 + GetParam()));
+  size_t words_seen = 0;
+  for (int m = 0; m < 100; m++) {
+    ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
+    std::string matrix = board_letters();
+    int16_t count = find_all_words();
+    std::vector<std::string> expected = solver.solve(matrix);
+    ASSERT_EQ(words_of(word_list), expected) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(count, static_cast<int16_t>(expected.size())) << "matrix " << m << ": " << matrix;
+    words_seen += expected.size();
+  }
+  // The comparison means something only if the matrices hold words.
+  EXPECT_GT(words_seen, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TenBatches, FinderOnRandomMatrices, ::testing::Range(0, 10));
+
+TEST_F(Finder, FindsWhatTheWalkCanTraceAndNothingElse) {
+  struct Case {
+    const char* name;
+    const char* matrix;
+    const char* dictionary;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a diagonal step (right, then down-left)", "CAXXTXXXXXXXXXXX", "CAT\n", {"CAT"}},
+      {"cells that do not touch", "CXTXXXXXXXXXXXXX", "CT\n", {}},
+      {"the far corner is no neighbour", "AXXXXXXXXXXXXXXB", "AB\n", {}},
+      {"one cell never used twice", "ABXXXXXXXXXXXXXX", "ABA\nAA\n", {}},
+      {"a letter used twice from two cells", "ABAXXXXXXXXXXXXX", "AA\nABA\n", {"ABA"}},
+      {"a word that begins a longer one", "CATSXXXXXXXXXXXX", "CAT\nCATS\nCATSUP\n", {"CAT", "CATS"}},
+      {"a longest path of sixteen cells", "ABCDHGFEIJKLPONM", "ABCDEFGHIJKLMNOP\n", {"ABCDEFGHIJKLMNOP"}},
+      {"a word found from several starts", "ABABXXXXXXXXXXXX", "AB\nBA\nBAB\n", {"AB", "BA", "BAB"}},
+  };
+  // The lengths of the longest path must get through the loader.
+  max_word_len = 16;
+  for (const Case& c : cases) {
+    load_words(c.dictionary);
+    int16_t count = find_on(c.matrix);
+    EXPECT_EQ(words_of(word_list), c.expected) << c.name;
+    EXPECT_EQ(count, static_cast<int16_t>(c.expected.size())) << c.name;
+  }
+}
+
+TEST_F(Finder, BlankBoardFindsNothing) {
+  ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
+  clear_board_letters();
+  EXPECT_EQ(find_all_words(), 0);
+  EXPECT_EQ(word_list, nullptr);
+  EXPECT_EQ(message_line(), "Done.");
+}
+
+TEST_F(Finder, EmptiesTheOldListAndGivesTheSameAnswersTwice) {
+  load_words("CAT\nTAB\n");
+  word_list = list_insert("STALE", word_list);
+  ASSERT_EQ(find_on("CATXBXXXXXXXXXXX"), 2);
+  std::vector<std::string> first = words_of(word_list);
+  EXPECT_EQ(first, (std::vector<std::string>{"CAT", "TAB"}));
+  EXPECT_EQ(find_all_words(), 2);
+  EXPECT_EQ(words_of(word_list), first);
+  // The walk leaves the Board as it found it.
+  EXPECT_EQ(board_letters(), "CATXBXXXXXXXXXXX");
+  for (auto& row : board) {
+    for (Cell& cell : row) EXPECT_EQ(cell.visited, 0);
+  }
+}
+
+TEST_F(Finder, ProgressLineGainsOneDotPerStartCell) {
+  load_words("CAT\n");
+  record_screen_output();
+  find_on("XXXXXXXXXXXXXXXX");
+  std::string output = screen_output();
+  const std::string working = "Building words from letters... Working.";
+  for (int dots = 0; dots <= 16; dots++) {
+    EXPECT_EQ(occurrences(output, working + std::string(dots, '.')), 17 - dots) << dots << " dots";
+  }
+  EXPECT_EQ(occurrences(output, working + std::string(17, '.')), 0);
+  EXPECT_EQ(message_line(), "Done.");
+  EXPECT_EQ(debug_line(), "");
+}
+
+TEST_F(Finder, DotComesBeforeTheWalkFromItsCell) {
+  load_words("AB\n");
+  debug_flags = 8;
+  record_screen_output();
+  // The only word starts at the second cell.
+  find_on("XABXXXXXXXXXXXXX");
+  std::string output = screen_output();
+  const std::string working = "Building words from letters... Working.";
+  size_t second_dot = output.find(working + "..");
+  size_t trace = output.find("Adding [AB] to word list.");
+  size_t third_dot = output.find(working + "...");
+  ASSERT_NE(trace, std::string::npos);
+  EXPECT_LT(second_dot, trace);
+  EXPECT_LT(trace, third_dot);
+}
+
+TEST_F(Finder, WordOnTwoPathsIsListedOnceButTracedTwice) {
+  load_words("ABA\n");
+  debug_flags = 8;
+  record_screen_output();
+  // A-B-A reads the same from either end of the top row.
+  EXPECT_EQ(find_on("ABAXXXXXXXXXXXXX"), 1);
+  EXPECT_EQ(words_of(word_list), std::vector<std::string>{"ABA"});
+  EXPECT_EQ(occurrences(screen_output(), "Adding [ABA] to word list."), 2);
+  EXPECT_EQ(debug_line(), "");
+}
+
+TEST_F(Finder, StartTraceNamesEveryCell) {
+  load_words("CAT\n");
+  debug_flags = 2;
+  record_screen_output();
+  find_on("ABCDEFGHIJKLMNOP");
+  std::string output = screen_output();
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      char trace[64];
+      snprintf(trace, sizeof trace, "Building word starting at [%c] (R=%d C=%d)", 'A' + r * 4 + c, r, c);
+      EXPECT_EQ(occurrences(output, trace), 1) << trace;
+    }
+  }
+  EXPECT_EQ(debug_line(), "");
+  EXPECT_EQ(message_line(), "Done.");
+}
+
+TEST_F(Finder, TimingLineEndsTheRunInDebugMode) {
+  load_words("CAT\n");
+  debug_flags = 1;
+  show_debug("left over");
+  find_on("CATXXXXXXXXXXXXX");
+  // ctime's text without its newline: "Wed Jun 30 21:49:08 1993".
+  const std::string time = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
+  EXPECT_TRUE(std::regex_match(message_line(), std::regex("Started: " + time + "  Ended: " + time)))
+      << "message line: " << message_line();
+  EXPECT_EQ(debug_line(), "");
+}
+
+}  // namespace
