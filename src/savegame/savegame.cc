@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,14 @@ std::string resolve_links(const char* path) {
     }
   }
   return target;
+}
+
+// Names the new file of a save: a short name in the target's directory, so that a target
+// whose own name is as long as the system allows can still be replaced.
+std::string temporary_name(const std::string& target) {
+  size_t slash = target.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return directory + ".tessary-XXXXXX";
 }
 
 // Writes the game to an open file; returns 0, or -1 on a write error.
@@ -79,7 +88,7 @@ int16_t save_in_place(const char* path, const std::string& target) {
 // so a failed save leaves an earlier file whole. The new file gets the old one's
 // permissions, or those a plain create would give.
 int16_t save_by_rename(const char* path, const std::string& target, const struct stat* old) {
-  std::string temporary = target + ".XXXXXX";
+  std::string temporary = temporary_name(target);
   int fd = mkstemp(temporary.data());
   if (fd < 0) return refuse_write(path);
   mode_t mode;
@@ -128,6 +137,9 @@ int16_t save_game_file(const char* path) {
     if (!S_ISREG(old.st_mode)) return save_in_place(path, target);
     return save_by_rename(path, target, &old);
   }
+  // Only a file that does not exist yet is created; a loop of links or an unreadable
+  // directory names no file to replace.
+  if (errno != ENOENT) return refuse_write(path);
   return save_by_rename(path, target, nullptr);
 }
 

@@ -1,0 +1,587 @@
+// The game commands through the real binary: each command in each game state, the
+// word-length, dictionary, load, save, give-up and cancel commands end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "terminal/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int message_row = 2;
+constexpr int message_column = 2;
+constexpr int message_width = 76;
+constexpr int prompt_row = 1;  // the command prompt, where keys are read with the menu off
+constexpr int prompt_column = 26;
+constexpr int entry_row = 13;  // the word-entry field during play
+constexpr int entry_column = 46;
+
+// The commands fixture: its dictionary on the matrix CATS / ODOG / XXXX / XXXX holds the
+// seven words AT CAT CATS COAT DOG GOD TOGS (ZEBRA cannot be traced).
+constexpr const char* matrix = "CATSODOGXXXXXXXX";
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The message line holding exactly a text, blanks after it.
+std::string message_line(const std::string& text) {
+  return text + std::string(text.size() < message_width ? message_width - text.size() : 0, ' ');
+}
+
+using Env = std::map<std::string, std::string>;
+
+// A game started in a directory of its own holding the fixture files, with the menu
+// turned off once it is up so that every key is read at the command prompt.
+class Game {
+ public:
+  explicit Game(Env env = {}) : directory_(make_directory()), term(options(directory_, std::move(env))) {}
+
+  ~Game() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  // Waits for the menu and the start-up message, then turns the menu off.
+  void open(const std::string& startup_message = "Dictionary [commands.words] loaded, with 8 words.") {
+    ASSERT_TRUE(term.wait_for_text(19, 15, "          Select a letter: ", 19, 42)) << term.dump();
+    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(startup_message)))
+        << term.dump();
+    term.type("v");
+    expect_message("");
+  }
+
+  // Waits until the message line holds exactly text and the next command key is awaited.
+  void expect_message(const std::string& text) {
+    ASSERT_TRUE(
+        term.wait_for_text(message_row, message_column, message_line(text), prompt_row, prompt_column))
+        << "expected message [" << text << "]\n"
+        << term.dump();
+  }
+
+  // Waits until play reads a word, with the message line holding exactly text.
+  void expect_play(const std::string& text) {
+    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(text), entry_row, entry_column))
+        << "expected play with message [" << text << "]\n"
+        << term.dump();
+  }
+
+  // Waits for a prompt on the message line with the cursor after it, then answers: a line
+  // (keys ending in a newline) is typed, its echo after the prompt awaited, and entered;
+  // anything else is typed as single keys.
+  void answer(const std::string& prompt, const std::string& keys) {
+    ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt, message_row,
+                                   message_column + static_cast<int>(prompt.size())))
+        << "expected prompt [" << prompt << "]\n"
+        << term.dump();
+    if (keys.empty() || keys.back() != '\n') {
+      term.type(keys);
+      return;
+    }
+    std::string line = keys.substr(0, keys.size() - 1);
+    term.type(line);
+    ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt + line, message_row,
+                                   message_column + static_cast<int>(prompt.size() + line.size())))
+        << "expected [" << line << "] echoed after the prompt\n"
+        << term.dump();
+    term.type("\n");
+  }
+
+  // Starts a game with P and leaves play with Q, so a game is in progress.
+  void start_and_leave() {
+    term.type("p");
+    expect_play("Done.");
+    leave_play();
+  }
+
+  void leave_play() {
+    term.type("q\n");
+    expect_message("");
+  }
+
+  // Tells the game state by what R does: play resumes, or the refusal is shown.
+  void expect_game(bool in_progress) {
+    term.type("x");  // a key without a command clears the message line
+    expect_message("");
+    term.type("r");
+    if (in_progress) {
+      expect_play("");
+      leave_play();
+    } else {
+      expect_message("No game in progress to resume !!");
+    }
+  }
+
+  // The status panel's value fields and the Board's letters, as shown.
+  std::string limits() { return term.text(6, 34, 11) + "|" + term.text(6, 48, 10); }
+  std::string counters() {
+    return term.text(7, 34, 11) + "|" + term.text(8, 34, 11) + "|" + term.text(8, 48, 10);
+  }
+  std::string letters() {
+    std::string text;
+    for (int i = 0; i < 4; i++) {
+      for (int j = 0; j < 4; j++) text += term.cell(7 + 2 * i, 8 + 4 * j);
+    }
+    return text;
+  }
+
+  std::string file(const std::string& name) const { return directory_ + "/" + name; }
+
+ private:
+  static std::string make_directory() {
+    char name[] = "/tmp/tessary-commands-XXXXXX";
+    std::string directory = mkdtemp(name);
+    for (const char* fixture :
+         {"commands.words", "commands_other.words", "commands_game.sav", "give_up_pages.words"}) {
+      fs::copy_file(test_data(fixture), directory + "/" + fixture);
+    }
+    return directory;
+  }
+
+  static TerminalOptions options(const std::string& directory, Env env) {
+    TerminalOptions options;
+    options.directory = directory;
+    options.env = {{"TESSARYDICT", "commands.words"}, {"TESSARYMATRIX", matrix}};
+    for (const auto& [name, value] : env) options.env[name] = value;
+    return options;
+  }
+
+  std::string directory_;
+
+ public:
+  Terminal term;
+};
+
+// A prompt awaited and the keys typed to it; an empty prompt types at once.
+struct Step {
+  std::string prompt;
+  std::string keys;
+};
+
+// One command in one state: what it shows and which state it leaves.
+struct Transition {
+  const char* name;
+  bool game_before;
+  std::vector<Step> steps;
+  std::string message;  // the message line once the command has run
+  bool plays;           // the command ends in play, reading a word
+  bool game_after;
+};
+
+void PrintTo(const Transition& t, std::ostream* out) { *out << t.name; }
+
+class CommandTransition : public ::testing::TestWithParam<Transition> {};
+
+TEST_P(CommandTransition, ShowsItsMessageAndLeavesItsState) {
+  const Transition& t = GetParam();
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  if (t.game_before) {
+    ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
+  }
+  for (const Step& step : t.steps) {
+    if (step.prompt.empty()) {
+      game.term.type(step.keys);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(game.answer(step.prompt, step.keys));
+    }
+  }
+  if (t.plays) {
+    ASSERT_NO_FATAL_FAILURE(game.expect_play(t.message));
+    ASSERT_NO_FATAL_FAILURE(game.leave_play());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(game.expect_message(t.message));
+  }
+  ASSERT_NO_FATAL_FAILURE(game.expect_game(t.game_after));
+}
+
+const std::string file_prompt = "Enter filename: ";
+const std::string matrix_prompt = "Matrix (ie: abcdefghijklmnop): ";
+const std::string minimum_prompt = "Enter MINIMUM word length (range=2-9): ";
+const std::string maximum_prompt = "Enter MAXIMUM word length (range=2-9): ";
+const std::string give_up_prompt = "Are you sure you want to give up (YN) ? ";
+const std::string refused = "Game already in progress !!  Cancel first.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandTransition,
+    ::testing::Values(
+        // No game.
+        Transition{"CancelWithoutGame", false, {{"", "c"}}, "", false, false},
+        Transition{"SaveWithoutGame", false, {{"", "s"}}, "No game to save !!", false, false},
+        Transition{"LoadOfASavedGame",
+                   false,
+                   {{"", "l"}, {file_prompt, "commands_game.sav\n"}},
+                   file_prompt + "commands_game.sav",
+                   false,
+                   true},
+        Transition{"LoadOfAMissingFile",
+                   false,
+                   {{"", "l"}, {file_prompt, "missing.sav\n"}},
+                   "Couldn't load file [missing.sav]",
+                   false,
+                   false},
+        Transition{"LoadOfAFileThatIsNoGame",
+                   false,
+                   {{"", "l"}, {file_prompt, "commands.words\n"}},
+                   "Couldn't load file [commands.words]",
+                   false,
+                   false},
+        Transition{"ResumeWithoutGame", false, {{"", "r"}}, "No game in progress to resume !!", false, false},
+        Transition{"PlayStartsAGame", false, {{"", "p"}}, "Done.", true, true},
+        Transition{"PlayOnAMatrixWithoutWordsDeclined",
+                   false,
+                   {{"", "w"},
+                    {minimum_prompt, "9\n"},
+                    {maximum_prompt, "9\n"},
+                    {"", "p"},
+                    {"No words found, try another ? ", "n"}},
+                   "Try different word lengths or new matrix",
+                   false,
+                   false},
+        Transition{"MatrixStartsAGame",
+                   false,
+                   {{"", "m"}, {matrix_prompt, "catsodogxxxxxxxx\n"}},
+                   "Done.",
+                   true,
+                   true},
+        Transition{"MatrixOfFifteenLettersRefused",
+                   false,
+                   {{"", "m"}, {matrix_prompt, "catsodogxxxxxxx\n"}},
+                   "Must enter 16 matrix letters !!",
+                   false,
+                   false},
+        Transition{"MatrixWithADigitRefused",
+                   false,
+                   {{"", "m"}, {matrix_prompt, "catsodogxxxxxxx1\n"}},
+                   "Must enter 16 matrix letters !!",
+                   false,
+                   false},
+        Transition{"MatrixWithoutWords",
+                   false,
+                   {{"", "m"}, {matrix_prompt, "xxxxxxxxxxxxxxxx\n"}},
+                   "Try different word lengths or new matrix",
+                   false,
+                   false},
+        Transition{
+            "GiveUpWithoutGame", false, {{"", "g"}}, "You must be playing a game to give up !", false, false},
+        Transition{"DictionaryWithoutGame",
+                   false,
+                   {{"", "d"}, {file_prompt, "commands_other.words\n"}},
+                   "Dictionary [commands_other.words] loaded, with 2 words.",
+                   false,
+                   false},
+        Transition{"WordLengthsWithoutGame",
+                   false,
+                   {{"", "w"}, {minimum_prompt, "3\n"}, {maximum_prompt, "3\n"}},
+                   "Dictionary [commands.words] loaded, with 3 words.",
+                   false,
+                   false},
+        // A game in progress.
+        Transition{"CancelDuringGame", true, {{"", "c"}}, "", false, false},
+        Transition{"SaveDuringGame",
+                   true,
+                   {{"", "s"}, {file_prompt, "saved.sav\n"}},
+                   file_prompt + "saved.sav",
+                   false,
+                   true},
+        Transition{"SaveWithEmptyName",
+                   true,
+                   {{"", "s"}, {file_prompt, "\n"}},
+                   "Couldn't save game to file []",
+                   false,
+                   true},
+        Transition{"SaveToAFullDevice",
+                   true,
+                   {{"", "s"}, {file_prompt, "/dev/full\n"}},
+                   "Couldn't save game to file [/dev/full]",
+                   false,
+                   true},
+        Transition{"LoadDuringGame", true, {{"", "l"}}, refused, false, true},
+        Transition{"ResumeDuringGame", true, {{"", "r"}}, "", true, true},
+        Transition{"PlayDuringGame", true, {{"", "p"}}, refused, false, true},
+        Transition{"MatrixDuringGame", true, {{"", "m"}}, refused, false, true},
+        Transition{"GiveUpAnsweredNo",
+                   true,
+                   {{"", "g"}, {give_up_prompt, "n"}},
+                   "Answer Y, y, N, or n !",
+                   false,
+                   true},
+        Transition{"GiveUpAnsweredWithAnotherKey",
+                   true,
+                   {{"", "g"}, {give_up_prompt, "x"}},
+                   "Answer Y, y, N, or n !",
+                   false,
+                   true},
+        Transition{"GiveUpAnsweredYes",
+                   true,
+                   {{"", "g"}, {give_up_prompt, "y"}, {"Press any key to continue...", " "}},
+                   "",
+                   false,
+                   false},
+        Transition{"DictionaryDuringGame",
+                   true,
+                   {{"", "d"}, {file_prompt, "commands_other.words\n"}},
+                   "Dictionary [commands_other.words] loaded, with 2 words.",
+                   false,
+                   true},
+        Transition{"WordLengthsDuringGame",
+                   true,
+                   {{"", "w"}},
+                   "Cannot change word length with game in progress.",
+                   false,
+                   true}),
+    [](const ::testing::TestParamInfo<Transition>& test) { return std::string(test.param.name); });
+
+TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
+  // Every word of this dictionary can be traced on A to P, 113 three-letter words: 16
+  // columns of 7 fill the first page and the last word stands alone on the second.
+  std::vector<std::string> words;
+  std::ifstream in(test_data("give_up_pages.words"));
+  for (std::string word; std::getline(in, word);) words.push_back(word);
+  ASSERT_EQ(words.size(), 113u);
+
+  Game game(Env{{"TESSARYDICT", "give_up_pages.words"}, {"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}});
+  ASSERT_NO_FATAL_FAILURE(game.open("Dictionary [give_up_pages.words] loaded, with 113 words."));
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  EXPECT_EQ(game.counters(), "Words:  113|Found:    0|Left:  113") << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.leave_play());
+  game.term.type("g");
+  ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "Y"));
+
+  const std::string more = "Press a key to see more...";
+  ASSERT_TRUE(game.term.wait_for_text(message_row, message_column, message_line(more), message_row,
+                                      message_column + static_cast<int>(more.size())))
+      << game.term.dump();
+  EXPECT_EQ(game.term.text(17, 1, 3), words[0]) << game.term.dump();
+  EXPECT_EQ(game.term.text(23, 1, 3), words[6]) << game.term.dump();
+  EXPECT_EQ(game.term.text(17, 6, 3), words[7]) << game.term.dump();
+  EXPECT_EQ(game.term.text(23, 76, 3), words[111]) << game.term.dump();
+
+  game.term.type(" ");
+  const std::string done = "Press any key to continue...";
+  ASSERT_TRUE(game.term.wait_for_text(17, 1, words[112] + "  ") &&
+              game.term.wait_for_text(message_row, message_column, message_line(done), message_row,
+                                      message_column + static_cast<int>(done.size())))
+      << game.term.dump();
+  EXPECT_EQ(game.term.text(18, 1, 3), "   ") << "the last page holds one word\n" << game.term.dump();
+
+  game.term.type(" ");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("No game to save !!"));
+  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << "giving up keeps the letters\n" << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.expect_game(false));
+}
+
+TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
+  game.term.type("g");
+  ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "y"));
+  ASSERT_NO_FATAL_FAILURE(game.answer("Press any key to continue...", " "));
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("No game to save !!"));
+  // The ended game is still on screen: its letters, counters and word columns.
+  ASSERT_EQ(game.letters(), matrix) << game.term.dump();
+  ASSERT_EQ(game.counters(), "Words:    7|Found:    0|Left:    7") << game.term.dump();
+  ASSERT_EQ(game.term.text(17, 1, 2), "AT") << game.term.dump();
+
+  game.term.type("c");
+  bool reset = game.term.wait_until([&] {
+    return game.term.text(message_row, message_column, message_width) == std::string(message_width, ' ') &&
+           game.term.cursor_row() == prompt_row && game.term.cursor_column() == prompt_column &&
+           game.letters() == std::string(16, ' ') &&
+           game.counters() == "Words:    0|Found:    0|Left:    0" &&
+           game.term.text(17, 1, 78) == std::string(78, ' ');
+  });
+  EXPECT_TRUE(reset) << game.term.dump();
+}
+
+TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("l");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "commands_game.sav\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "commands_game.sav"));
+  EXPECT_EQ(game.letters(), matrix) << game.term.dump();
+  EXPECT_EQ(game.counters(), "Words:    0|Found:    0|Left:    0") << game.term.dump();
+
+  game.term.type("r");
+  ASSERT_TRUE(game.term.wait_until([&] {
+    return game.counters() == "Words:    3|Found:    1|Left:    2" && game.term.text(17, 1, 4) == "DOG " &&
+           game.term.cursor_row() == entry_row && game.term.cursor_column() == entry_column;
+  })) << game.term.dump();
+  game.term.type("god\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[GOD] added to player's list !"));
+}
+
+TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("m");
+  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "abcdefghijklmnop\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Try different word lengths or new matrix"));
+  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
+  game.term.type("m");
+  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "catsodog xxxxxxx\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Must enter 16 matrix letters !!"));
+  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
+}
+
+TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  game.term.type("cat\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
+  ASSERT_NO_FATAL_FAILURE(game.leave_play());
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "saved.sav\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "saved.sav"));
+  EXPECT_EQ(read_bytes(game.file("saved.sav")),
+            "4 4\r\nCATSODOGXXXXXXXX\r\n"
+            "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n");
+}
+
+// The W command's answers and the limits they leave.
+struct LengthCase {
+  const char* name;
+  std::vector<std::string> answers;  // the minimum, then the maximum when it is asked for
+  std::string message;
+  std::string limits;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
+class WordLengths : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(WordLengths, ChecksBothLimitsAndReloadsTheDictionary) {
+  const LengthCase& c = GetParam();
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("w");
+  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, c.answers[0] + "\n"));
+  if (c.answers.size() > 1) {
+    ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, c.answers[1] + "\n"));
+  }
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(c.message));
+  EXPECT_EQ(game.limits(), c.limits) << game.term.dump();
+}
+
+const std::string unchanged = "Min:      2|Max:     9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WordLengths,
+    ::testing::Values(
+        LengthCase{"ThreeAndThree",
+                   {"3", "3"},
+                   "Dictionary [commands.words] loaded, with 3 words.",
+                   "Min:      3|Max:     3"},
+        LengthCase{"SameLimitsReloadAllTheSame",
+                   {"2", "9"},
+                   "Dictionary [commands.words] loaded, with 8 words.",
+                   unchanged},
+        LengthCase{"MinimumWithTrailingLettersCountsItsNumber",
+                   {"5abc", "9"},
+                   "Dictionary [commands.words] loaded, with 1 words.",
+                   "Min:      5|Max:     9"},
+        LengthCase{"MinimumOne", {"1"}, "ERROR: Minimum length out of range [2-9] !!", unchanged},
+        LengthCase{"MinimumTen", {"10"}, "ERROR: Minimum length out of range [2-9] !!", unchanged},
+        LengthCase{"NoMinimum", {""}, "ERROR: Illegal minimum length given!!", unchanged},
+        LengthCase{"MaximumTen", {"3", "10"}, "ERROR: Maximum length out of range [2-9] !!", unchanged},
+        LengthCase{"NoMaximum", {"3", "x"}, "ERROR: Illegal maximum length given!!", unchanged},
+        LengthCase{"MinimumAboveMaximum",
+                   {"5", "4"},
+                   "ERROR: Minimum word length is greater than maximum word length !!",
+                   unchanged}),
+    [](const ::testing::TestParamInfo<LengthCase>& test) { return std::string(test.param.name); });
+
+TEST(Commands, WordLengthsThreeAndThreeLeaveOnlyThreeLetterWords) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("w");
+  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "3\n"));
+  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "3\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 3 words."));
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  EXPECT_EQ(game.counters(), "Words:    3|Found:    0|Left:    3") << game.term.dump();
+  for (const char* word : {"AT", "CATS", "COAT"}) {
+    game.term.type(std::string(word) + "\n");
+    ASSERT_NO_FATAL_FAILURE(game.expect_play("[" + std::string(word) + "] not in word list !"));
+  }
+  game.term.type("god\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[GOD] added to player's list !"));
+}
+
+TEST(Commands, WordLengthsWithoutADictionaryChangeTheLimits) {
+  Game game(Env{{"TESSARYDICT", ""}});
+  ASSERT_NO_FATAL_FAILURE(game.open("Invalid dictionary path !!"));
+  game.term.type("w");
+  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "3\n"));
+  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "4\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Invalid dictionary path !!"));
+  EXPECT_EQ(game.limits(), "Min:      3|Max:     4") << game.term.dump();
+}
+
+TEST(Commands, DictionaryDuringAGameServesTheNextGame) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "commands_other.words\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands_other.words] loaded, with 2 words."));
+
+  // The game in progress keeps its seven words.
+  game.term.type("r");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play(""));
+  game.term.type("cat\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
+  EXPECT_EQ(game.counters(), "Words:    7|Found:    1|Left:    6") << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.leave_play());
+
+  // The next game is searched with the new dictionary: DOGS and TOGS.
+  game.term.type("c");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  EXPECT_EQ(game.counters(), "Words:    2|Found:    0|Left:    2") << game.term.dump();
+  game.term.type("cat\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] not in word list !"));
+  game.term.type("dogs\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[DOGS] added to player's list !"));
+}
+
+TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {
+  Game game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "missing.words\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Cannot open dictionary file [missing.words] !!"));
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  EXPECT_EQ(game.counters(), "Words:    7|Found:    0|Left:    7") << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.leave_play());
+  // The word-length command reloads the dictionary last loaded, not the missing one.
+  game.term.type("c");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  game.term.type("w");
+  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "2\n"));
+  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 8 words."));
+}
+
+}  // namespace
