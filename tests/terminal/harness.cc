@@ -114,6 +114,13 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   for (auto& item : env) envp.push_back(item.data());
   envp.push_back(nullptr);
 
+  std::vector<std::string> arguments = options.command_prefix;
+  arguments.push_back(binary);
+  arguments.insert(arguments.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
   struct winsize size = {};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -125,8 +132,7 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
     if (chdir(directory_.c_str()) != 0) _exit(126);
-    char* argv[] = {binary.data(), nullptr};
-    execve(binary.c_str(), argv, envp.data());
+    execve(arguments[0].c_str(), argv.data(), envp.data());
     _exit(127);
   }
   running_ = true;

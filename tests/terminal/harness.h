@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -17,9 +18,12 @@ struct VTermScreen;
 struct TerminalOptions {
   int rows = 25;
   int columns = 80;
-  std::map<std::string, std::string> env;  // variables to set; TESSARY* are cleared otherwise
-  std::string directory;                   // working directory; empty: a new temporary one
-  std::string binary;                      // empty: the tessary of this build
+  std::map<std::string, std::string> env;   // variables to set; TESSARY* are cleared otherwise
+  std::string directory;                    // working directory; empty: a new temporary one
+  std::string binary;                       // empty: the tessary of this build
+  std::vector<std::string> args;            // command-line arguments after the program's name
+  std::vector<std::string> command_prefix;  // words run before the program (a wrapper such as
+                                            // valgrind); the first is an absolute path
 };
 
 // A running game and the screen it has drawn so far.
