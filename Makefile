@@ -11,23 +11,33 @@ FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_SECONDS ?= 15
 FUZZ_TARGETS := dictionary_fuzz savegame_fuzz
 
-# Debian packages the build and the tests need; missing ones are installed with apt-get.
-PACKAGES := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-dev \
-            libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
+# Debian packages, installed with apt-get when missing: what the game needs to build, and
+# what the tests, fuzzing, valgrind runs and benchmarks need besides.
+PACKAGES      := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-dev
+TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev clang \
+                 libclang-rt-14-dev valgrind
 
-.PHONY: all run test bench fuzz fuzz-build memcheck deps clean
+.PHONY: all run test bench fuzz fuzz-build memcheck deps test-deps clean
 
 all: $(BUILD)/tessary
 
-deps:
+# Installs the packages of $(1) that are missing.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+test-deps:
+	$(call install_missing,$(TEST_PACKAGES))
 
 $(BUILD)/tessary: deps FORCE
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF
@@ -36,14 +46,14 @@ $(BUILD)/tessary: deps FORCE
 run: $(BUILD)/tessary
 	./$(BUILD)/tessary
 
-test: deps
+test: test-deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 # The fuzz targets and the core library built by clang with libFuzzer and the sanitizers.
-fuzz-build: deps
+fuzz-build: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTESSARY_TESTS=OFF -DTESSARY_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -55,12 +65,12 @@ fuzz: fuzz-build
 	done
 
 # A scripted game under valgrind memcheck, on a build without sanitizers.
-memcheck: deps
+memcheck: test-deps
 	cmake -S . -B $(MEMCHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=OFF -DTESSARY_MEMCHECK=ON
 	cmake --build $(MEMCHECK_BUILD) -j $(JOBS) --target tessary memcheck_game
 	$(MEMCHECK_BUILD)/tests/memcheck/memcheck_game
 
-bench: deps
+bench: test-deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF -DTESSARY_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
