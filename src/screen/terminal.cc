@@ -26,8 +26,9 @@ void open_terminal() {
     int columns = COLS;
     int lines = LINES;
     endwin();
-    fprintf(stderr, "tessary: the screen needs at least %d columns and %d lines; this terminal has %d columns and %d lines\n",
-            min_screen_columns, min_screen_lines, columns, lines);
+    // Short enough to stay on one row of a terminal that is just too narrow.
+    fprintf(stderr, "tessary: the terminal is %dx%d; the game needs at least %dx%d\n", columns, lines,
+            min_screen_columns, min_screen_lines);
     exit(1);
   }
 }

@@ -1,15 +1,153 @@
-// The screen after start-up, cell by cell, and leaving with Q.
+// The screen after start-up cell by cell, the menu over it, the settings it shows, terminals too
+// small for it, and leaving with Q.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
+#include <string>
+
 #include "terminal/harness.h"
+#include "terminal/screen_map.h"
+#include "terminal/temp_directory.h"
 
 namespace {
 
-TEST(StartupScreen, ShowsTitleAndMenu) {
-  Terminal term;
-  ASSERT_TRUE(term.wait_for_text(19, 15, "          Select a letter: ", 19, 42)) << term.dump();
-  EXPECT_EQ(term.text(0, 34, 11), "  Tessary  ") << term.dump();
-  term.type("q");
+struct StartCase {
+  const char* name;
+  int rows;
+  int columns;
+  std::map<std::string, std::string> env;
+  bool words_file;      // a "words" dictionary in the working directory
+  const char* message;  // what the dictionary load leaves on the message line
+  int min;
+  int max;
+};
+
+// Names the case in test listings.
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupScreen : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartupScreen, MenuOverTheWindowsThenEveryCellOfTheWindowsAlone) {
+  const StartCase& c = GetParam();
+  TempDirectory directory;
+  if (c.words_file) directory.copy_in(test_data("cat_dog_words.txt"), "words");
+  TerminalOptions options;
+  options.rows = c.rows;
+  options.columns = c.columns;
+  options.env = c.env;
+  options.directory = directory.path();
+  Terminal term(options);
+
+  // The menu opens over all three windows; the message line above it stays visible.
+  ScreenMap with_menu = start_screen(c.rows, c.columns, c.min, c.max);
+  with_menu.put(2, 2, c.message);
+  draw_menu(with_menu);
+  ASSERT_TRUE(wait_for_screen(term, with_menu, menu_cursor_row, menu_cursor_column));
+
+  // With the menu off the windows come back whole, the message line is cleared by the key,
+  // and the cursor waits right after the command prompt.
+  term.type("V");
+  ScreenMap windows = start_screen(c.rows, c.columns, c.min, c.max);
+  ASSERT_TRUE(wait_for_screen(term, windows, prompt_cursor_row, prompt_cursor_column));
+
+  term.type("Q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+const StartCase start_cases[] = {
+    {"Default", 25, 80, {}, false, "Cannot open dictionary file [words] !!", 2, 9},
+    {"DictionaryWordsFromTheWorkingDirectory",
+     25,
+     80,
+     {},
+     true,
+     "Dictionary [words] loaded, with 5 words.",
+     2,
+     9},
+    {"EmptyDictionaryPath", 25, 80, {{"TESSARYDICT", ""}}, true, "Invalid dictionary path !!", 2, 9},
+    {"TwentyFourLines", 24, 80, {}, false, "Cannot open dictionary file [words] !!", 2, 9},
+    {"HundredColumns", 25, 100, {}, false, "Cannot open dictionary file [words] !!", 2, 9},
+    // The limits are shown, and the dictionary keeps only CATS, DOGS and ZEBRA.
+    {"LengthLimits",
+     25,
+     80,
+     {{"TESSARYMIN", "4"}, {"TESSARYMAX", "7"}},
+     true,
+     "Dictionary [words] loaded, with 3 words.",
+     4,
+     7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StartupScreen, ::testing::ValuesIn(start_cases),
+                         [](const ::testing::TestParamInfo<StartCase>& case_info) {
+                           return case_info.param.name;
+                         });
+
+struct SmallTerminal {
+  const char* name;
+  int rows;
+  int columns;
+};
+
+// Names the case in test listings.
+void PrintTo(const SmallTerminal& c, std::ostream* out) { *out << c.name; }
+
+class TooSmallTerminal : public ::testing::TestWithParam<SmallTerminal> {};
+
+TEST_P(TooSmallTerminal, ExitsWithOneLineNamingTheSizeNeededAndFound) {
+  const SmallTerminal& size = GetParam();
+  TerminalOptions options;
+  options.rows = size.rows;
+  options.columns = size.columns;
+  Terminal term(options);
+  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+
+  // Exactly one row holds text, and it names both sizes; nothing of the layout was drawn.
+  std::string found = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+  int text_rows = 0;
+  std::string line;
+  for (int r = 0; r < size.rows; r++) {
+    if (term.row(r).empty()) continue;
+    text_rows++;
+    line = term.row(r);
+  }
+  EXPECT_EQ(text_rows, 1) << term.dump();
+  EXPECT_NE(line.find("80x19"), std::string::npos) << term.dump();
+  EXPECT_NE(line.find(found), std::string::npos) << term.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
+                         ::testing::Values(SmallTerminal{"SeventyNineColumns", 25, 79},
+                                           SmallTerminal{"EighteenLines", 18, 80}),
+                         [](const ::testing::TestParamInfo<SmallTerminal>& size_info) {
+                           return size_info.param.name;
+                         });
+
+TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {
+  TempDirectory directory;
+  directory.copy_in(test_data("cat_dog_words.txt"), "words");
+  TerminalOptions options;
+  options.directory = directory.path();
+  options.env = {{"TESSARYMATRIX", "CATSDOGSXXXXXXXX"}};
+  Terminal term(options);
+  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
+                                 menu_cursor_column))
+      << term.dump();
+
+  // A game with the four words CAT, CATS, DOG and DOGS waits for the first word.
+  term.type("P");
+  ASSERT_TRUE(term.wait_until([&] {
+    return term.text(7, 8, 13) == "C   A   T   S" && term.text(7, 34, 11) == "Words:    4" &&
+           term.text(8, 48, 10) == "Left:    4" && term.cursor_row() == 13 && term.cursor_column() == 46;
+  })) << term.dump();
+
+  // q leaves the play loop with the game still in progress; Q then quits at once.
+  term.type("q\r");
+  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
+                                 menu_cursor_column))
+      << term.dump();
+  term.type("Q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 

@@ -1,0 +1,188 @@
+// The command loop's menu: which keys close it, turning it off and on, the repaint of the windows
+// under it, messages above it, the debug key trace and the hidden dump keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "terminal/harness.h"
+#include "terminal/screen_map.h"
+#include "terminal/temp_directory.h"
+
+namespace {
+
+constexpr const char* no_dictionary = "Cannot open dictionary file [words] !!";
+
+// The start-up screen with a text on the message line, and the menu over it when shown.
+ScreenMap screen_with(const std::string& message, bool menu) {
+  ScreenMap map = start_screen();
+  map.put(2, 2, message);
+  if (menu) draw_menu(map);
+  return map;
+}
+
+::testing::AssertionResult wait_for_menu(Terminal& term, const std::string& message) {
+  return wait_for_screen(term, screen_with(message, true), menu_cursor_row, menu_cursor_column);
+}
+
+::testing::AssertionResult wait_for_prompt(Terminal& term, const std::string& message) {
+  return wait_for_screen(term, screen_with(message, false), prompt_cursor_row, prompt_cursor_column);
+}
+
+TEST(Menu, KeysOutsideTheMenuAreDroppedUntilAMenuKeyComes) {
+  Terminal term;
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+
+  // None of these is a command of the menu: nothing is drawn and the message stays.
+  term.type("xXzA05 9!\r\x1b");
+  EXPECT_TRUE(term.wait_quiet());
+  EXPECT_TRUE(wait_for_menu(term, no_dictionary));
+
+  // 4 runs no command but closes the menu, whose next pass clears the message line and opens
+  // it again.
+  term.type("4");
+  EXPECT_TRUE(wait_for_menu(term, ""));
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(Menu, CommandMessageStaysAboveTheMenuUntilTheNextKey) {
+  Terminal term;
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+  term.type("S");
+  ASSERT_TRUE(wait_for_menu(term, "No game to save !!"));
+  term.type("4");
+  EXPECT_TRUE(wait_for_menu(term, ""));
+}
+
+TEST(Menu, AtThePromptAKeyWithoutCommandClearsTheMessage) {
+  Terminal term;
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+  term.type("V");
+  ASSERT_TRUE(wait_for_prompt(term, ""));
+  term.type("s");
+  ASSERT_TRUE(wait_for_prompt(term, "No game to save !!"));
+  term.type("x");
+  EXPECT_TRUE(wait_for_prompt(term, ""));
+}
+
+struct DumpKeyCase {
+  const char* name;
+  const char* debug;
+  const char* key;
+  const char* file;
+  bool written;
+};
+
+// Names the case in test listings.
+void PrintTo(const DumpKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class DumpKeys : public ::testing::TestWithParam<DumpKeyCase> {};
+
+TEST_P(DumpKeys, WriteTheirFileOnlyInDebugMode) {
+  const DumpKeyCase& c = GetParam();
+  TerminalOptions options;
+  options.env = {{"TESSARYDEBUG", c.debug}};
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+  term.type(c.key);
+  // The menu accepts the key either way, and opens again once the key has been handled.
+  std::string trace = c.written ? "KEY=[" + std::string(c.key) + "][" + std::to_string(c.key[0]) + "]" : "";
+  ASSERT_TRUE(wait_for_menu(term, trace));
+  std::string path = term.directory() + "/" + c.file;
+  EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.written) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DumpKeys,
+                         ::testing::Values(DumpKeyCase{"OneWithDebugOff", "0", "1", "dict.wds", false},
+                                           DumpKeyCase{"TwoWithDebugOff", "0", "2", "valid.wds", false},
+                                           DumpKeyCase{"ThreeWithDebugOff", "0", "3", "user.wds", false},
+                                           DumpKeyCase{"OneWithDebugOn", "1", "1", "dict.wds", true},
+                                           DumpKeyCase{"TwoWithDebugOn", "1", "2", "valid.wds", true},
+                                           DumpKeyCase{"ThreeWithDebugOn", "1", "3", "user.wds", true}),
+                         [](const ::testing::TestParamInfo<DumpKeyCase>& case_info) {
+                           return case_info.param.name;
+                         });
+
+// In debug mode every key read shows its trace, which tells each step's screen from the last.
+TEST(Menu, VTogglesTheMenuAndQuestionMarkTurnsItOn) {
+  TerminalOptions options;
+  options.env = {{"TESSARYDEBUG", "1"}};
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+
+  struct Step {
+    const char* key;
+    const char* message;
+    bool menu;  // shown before the next key is read
+  };
+  const Step steps[] = {
+      {"V", "KEY=[V][86]", false},
+      {"x", "KEY=[x][120]", false},
+      {"V", "KEY=[V][86]", true},
+      {"?", "KEY=[?][63]", true},
+      {"4", "KEY=[4][52]", true},
+      {"v", "KEY=[v][118]", false},
+      {"?", "KEY=[?][63]", true},
+      {"v", "KEY=[v][118]", false},
+      // A command's own message replaces the trace.
+      {"S", "No game to save !!", false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("after ") + step.key);
+    term.type(step.key);
+    if (step.menu) {
+      ASSERT_TRUE(wait_for_menu(term, step.message));
+    } else {
+      ASSERT_TRUE(wait_for_prompt(term, step.message));
+    }
+  }
+}
+
+TEST(Menu, RepaintBringsBackTheGameUnderTheMenu) {
+  // The dictionary as "words" in the working directory keeps the load message short.
+  TempDirectory directory;
+  directory.copy_in(test_data("cat_dog_words.txt"), "words");
+  TerminalOptions options;
+  options.directory = directory.path();
+  options.env = {{"TESSARYMATRIX", "CATSDOGSXXXXXXXX"}};
+  Terminal term(options);
+  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
+                                 menu_cursor_column))
+      << term.dump();
+  term.type("P");
+  ASSERT_TRUE(term.wait_for_text(13, 34, "Enter word: ", 13, 46)) << term.dump();
+  term.type("cat\r");
+  ASSERT_TRUE(term.wait_for_text(2, 2, "[CAT] added to player's list !", 13, 46)) << term.dump();
+  term.type("q\r");
+
+  // The game's screen: letters, counters, the found word in listwin, and the q just typed.
+  ScreenMap game = start_screen();
+  const char* const letters[] = {"C   A   T   S", "D   O   G   S", "X   X   X   X", "X   X   X   X"};
+  for (int i = 0; i < 4; i++) game.put(7 + 2 * i, 8, letters[i]);
+  game.put(7, 34, "Words:    4");
+  game.put(8, 34, "Found:    1");
+  game.put(8, 48, "Left:    3");
+  game.put(13, 46, "q");
+  game.put(17, 1, "CAT");
+  ScreenMap with_menu = game;
+  draw_menu(with_menu);
+  ASSERT_TRUE(wait_for_screen(term, with_menu, menu_cursor_row, menu_cursor_column));
+
+  term.type("V");
+  EXPECT_TRUE(wait_for_screen(term, game, prompt_cursor_row, prompt_cursor_column));
+}
+
+TEST(Menu, CommandLineArgumentsChangeNothing) {
+  TerminalOptions options;
+  options.args = {"--help", "-d", "other", "words.txt"};
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
+  term.type("V");
+  ASSERT_TRUE(wait_for_prompt(term, ""));
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+}  // namespace
