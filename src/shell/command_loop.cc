@@ -76,7 +76,9 @@ int command_loop() {
     noecho();
     cbreak();
     int key;
-    if (menu_enabled) {
+    // A screen too short for the menu reads the key at the prompt instead of drawing the
+    // menu off its bottom edge.
+    if (menu_enabled && LINES >= menu_top + menu_height) {
       key = show_menu();
       touchwin(cmdwin);
       wrefresh(cmdwin);

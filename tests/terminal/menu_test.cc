@@ -185,4 +185,25 @@ TEST(Menu, CommandLineArgumentsChangeNothing) {
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 
+// The menu needs 21 lines; on a shorter screen the key is read at the prompt and nothing is
+// drawn past the last line, while every command still works.
+TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
+  for (int rows : {19, 20}) {
+    TerminalOptions options;
+    options.rows = rows;
+    Terminal term(options);
+    ASSERT_TRUE(term.wait_for_text(2, 2, no_dictionary, prompt_cursor_row, prompt_cursor_column))
+        << rows << " lines\n" << term.dump();
+    EXPECT_TRUE(term.wait_quiet());
+    // The list window's frame is intact: no menu line was drawn over it.
+    EXPECT_EQ(term.text(rows - 1, 0, 3), "└──") << term.dump();
+    EXPECT_EQ(term.text(rows - 2, 4, 2), "  ") << term.dump();
+    term.type("S");
+    EXPECT_TRUE(term.wait_for_text(2, 2, "No game to save !!", prompt_cursor_row, prompt_cursor_column))
+        << rows << " lines\n" << term.dump();
+    term.type("q");
+    EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+  }
+}
+
 }  // namespace
