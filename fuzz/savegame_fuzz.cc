@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "savegame/savegame.h"
 #include "scratch_files.h"
+#include "support/inspect.h"
 #include "tessary.h"
 #include "words/word_list.h"
 
@@ -77,20 +78,6 @@ Game model_load(const uint8_t* data, size_t size) {
     if (line[flag] == '1') game.found.insert(word);
   }
   return game;
-}
-
-std::vector<std::string> words_of(WordList list) {
-  std::vector<std::string> words;
-  for (WordNode* node = list; node != nullptr; node = node->next) words.push_back(node->word);
-  return words;
-}
-
-std::string board_letters() {
-  std::string letters;
-  for (int r = 0; r < board_rows; r++) {
-    for (int c = 0; c < board_cols; c++) letters += board[r][c].letter;
-  }
-  return letters;
 }
 
 // Checks the Board and both lists against the game the model read.

@@ -14,6 +14,7 @@
 #include "board/letters.h"
 #include "screen/messages.h"
 #include "shell/startup.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/dictionary.h"
@@ -82,20 +83,6 @@ class Solver {
   std::set<std::string> found_;
   std::string matrix_;
 };
-
-std::vector<std::string> words_of(WordList list) {
-  std::vector<std::string> words;
-  for (WordNode* node = list; node != nullptr; node = node->next) words.push_back(node->word);
-  return words;
-}
-
-std::string board_letters() {
-  std::string letters;
-  for (int r = 0; r < board_rows; r++) {
-    for (int c = 0; c < board_cols; c++) letters += board[r][c].letter;
-  }
-  return letters;
-}
 
 // How often a text occurs in another.
 int occurrences(const std::string& text, const std::string& part) {

@@ -9,19 +9,11 @@
 #include <string>
 
 #include "board/board.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 
 namespace {
-
-// The Board's 16 letters in row-major order.
-std::string board_letters() {
-  std::string letters;
-  for (int r = 0; r < board_rows; r++) {
-    for (int c = 0; c < board_cols; c++) letters += board[r][c].letter;
-  }
-  return letters;
-}
 
 // Fixes the letter sequence: random_letter seeds itself from the clock on its first call
 // only, so after one call a seed of our own holds.

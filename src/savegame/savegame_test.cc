@@ -16,6 +16,7 @@
 
 #include "board/board.h"
 #include "screen/messages.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -33,21 +34,6 @@ constexpr const char* three_word_game =
     "CAT\t0\r\n"
     "DOG\t1\r\n"
     "GOD\t0\r\n";
-
-// The Board's 16 letters in row order.
-std::string board_letters() {
-  std::string text;
-  for (int r = 0; r < board_rows; r++) {
-    for (int c = 0; c < board_cols; c++) text += board[r][c].letter;
-  }
-  return text;
-}
-
-std::vector<std::string> words_of(WordList list) {
-  std::vector<std::string> words;
-  for (WordNode* node = list; node != nullptr; node = node->next) words.push_back(node->word);
-  return words;
-}
 
 WordList list_of(const std::vector<std::string>& words) {
   WordList list = nullptr;

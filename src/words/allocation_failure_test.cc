@@ -11,6 +11,7 @@
 
 #include "savegame/savegame.h"
 #include "support/alloc_failure.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/dictionary.h"
@@ -32,16 +33,6 @@
 namespace {
 
 using Words = std::vector<std::string>;
-
-// The number of file descriptors this process has open.
-int open_descriptors() {
-  int count = 0;
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return -1;
-  while (readdir(directory) != nullptr) count++;
-  closedir(directory);
-  return count;
-}
 
 // Fails the test when memory that nothing points to any more is found (only under the
 // address sanitizer, whose leak checker does the search).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/alloc_failure.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -20,16 +21,6 @@ namespace {
 using Words = std::vector<std::string>;
 
 class DictionaryLoad : public WordsTest {};
-
-// The number of file descriptors this process has open.
-int open_descriptors() {
-  int count = 0;
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return -1;
-  while (readdir(directory) != nullptr) count++;
-  closedir(directory);
-  return count;
-}
 
 TEST_F(DictionaryLoad, StoresLinesOfLettersWithinTheLengthLimitsInUpperCase) {
   struct Case {

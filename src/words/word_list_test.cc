@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/alloc_failure.h"
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 
@@ -26,13 +27,6 @@ WordList list_of(const Words& words) {
   WordList head = nullptr;
   for (const auto& word : words) head = list_insert(word.c_str(), head);
   return head;
-}
-
-// The words of a list from its head.
-Words words_of(WordList head) {
-  Words words;
-  for (WordNode* node = head; node != nullptr; node = node->next) words.emplace_back(node->word);
-  return words;
 }
 
 class WordListTest : public testing::Test {
