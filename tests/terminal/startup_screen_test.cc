@@ -124,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
                            return size_info.param.name;
                          });
 
+// A terminal type curses does not know: the game cannot take the screen, says so on one line
+// and ends with status 1.
+TEST(StartupFailure, UnknownTerminalTypeEndsWithStatusOneAndOneLine) {
+  TerminalOptions options;
+  options.command_prefix = {"/usr/bin/env", "TERM=no-such-terminal"};
+  Terminal term(options);
+  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+  EXPECT_EQ(term.row(0), "tessary: cannot start the screen on terminal type 'no-such-terminal'")
+      << term.dump();
+  EXPECT_EQ(term.row(1), "") << term.dump();
+}
+
 TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {
   TempDirectory directory;
   directory.copy_in(test_data("cat_dog_words.txt"), "words");
