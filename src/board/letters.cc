@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "tessary.h"
+#include "words/dictionary.h"
 
 namespace lcg {
 
@@ -27,8 +28,6 @@ namespace {
 
 bool random_seeded = false;
 
-bool is_ascii_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // Upper-cases the ASCII letters of the first n characters, leaving every other byte as it is.
 void upper_case(char* text, int n) {
   for (int i = 0; i < n; i++) {
@@ -38,9 +37,7 @@ void upper_case(char* text, int n) {
 
 }  // namespace
 
-int16_t is_vowel(char c) {
-  return (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') ? 1 : 0;
-}
+int16_t is_vowel(char c) { return (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') ? 1 : 0; }
 
 char random_letter() {
   if (!random_seeded) {
@@ -52,7 +49,7 @@ char random_letter() {
     int v = lcg::rand();
     int s = lcg::rand() % 16;
     int candidate = (v >> s) & 0x7F;
-    if (!is_ascii_letter(candidate)) continue;
+    if (!is_ascii_letter(static_cast<unsigned char>(candidate))) continue;
     char letter = static_cast<char>(toupper(candidate));
     if (mode == 1 && is_vowel(letter) == 0) continue;
     if (mode == 2 && is_vowel(letter) != 0) continue;

@@ -15,9 +15,6 @@ namespace {
 
 constexpr size_t line_buffer_size = 256;
 
-// Setting bit 5 maps "A"-"Z" onto "a"-"z" and no other byte into that range.
-bool is_ascii_letter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-
 // Compares the n letters with the start of a stored word, as strncmp does.
 int compare_start(const char* letters, size_t n, const char* word) { return strncmp(letters, word, n); }
 

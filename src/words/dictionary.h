@@ -8,6 +8,10 @@
 constexpr int16_t lookup_word = 1;    // the letters are a whole stored word
 constexpr int16_t lookup_prefix = 2;  // a longer stored word begins with the letters
 
+// Returns whether a byte is one of the 52 ASCII letters, the only characters a word holds.
+// Setting bit 5 maps "A"-"Z" onto "a"-"z" and no other byte into that range.
+inline bool is_ascii_letter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
 // Loads the file at path in place of the current Dictionary, keeping the words that
 // word_acceptable takes, and reports on the message line. path may be dict_path itself.
 // Returns 0 when the file was read to its end, -1 on any failure.

@@ -141,16 +141,9 @@ TEST(Menu, VTogglesTheMenuAndQuestionMarkTurnsItOn) {
 }
 
 TEST(Menu, RepaintBringsBackTheGameUnderTheMenu) {
-  // The dictionary as "words" in the working directory keeps the load message short.
   TempDirectory directory;
-  directory.copy_in(test_data("cat_dog_words.txt"), "words");
-  TerminalOptions options;
-  options.directory = directory.path();
-  options.env = {{"TESSARYMATRIX", "CATSDOGSXXXXXXXX"}};
-  Terminal term(options);
-  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
-                                 menu_cursor_column))
-      << term.dump();
+  Terminal term(cat_dog_game(directory));
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   term.type("P");
   ASSERT_TRUE(term.wait_for_text(13, 34, "Enter word: ", 13, 46)) << term.dump();
   term.type("cat\r");
@@ -193,14 +186,16 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
     options.rows = rows;
     Terminal term(options);
     ASSERT_TRUE(term.wait_for_text(2, 2, no_dictionary, prompt_cursor_row, prompt_cursor_column))
-        << rows << " lines\n" << term.dump();
+        << rows << " lines\n"
+        << term.dump();
     EXPECT_TRUE(term.wait_quiet());
     // The list window's frame is intact: no menu line was drawn over it.
     EXPECT_EQ(term.text(rows - 1, 0, 3), "└──") << term.dump();
     EXPECT_EQ(term.text(rows - 2, 4, 2), "  ") << term.dump();
     term.type("S");
     EXPECT_TRUE(term.wait_for_text(2, 2, "No game to save !!", prompt_cursor_row, prompt_cursor_column))
-        << rows << " lines\n" << term.dump();
+        << rows << " lines\n"
+        << term.dump();
     term.type("q");
     EXPECT_EQ(term.wait_exit(), 0) << term.dump();
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terminal/harness.h"
+#include "terminal/temp_directory.h"
 
 // A screen of blank cells that texts and frames are drawn into.
 class ScreenMap {
@@ -139,5 +140,21 @@ constexpr int prompt_cursor_column = 26;
 // Where the cursor waits while the menu is shown: right after "Select a letter: ".
 constexpr int menu_cursor_row = 19;
 constexpr int menu_cursor_column = 42;
+
+// Waits until the menu's last line is shown and the cursor waits after it for a key.
+inline bool wait_for_menu_key(Terminal& term) {
+  return term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
+                            menu_cursor_column);
+}
+
+// Options for a game whose working directory holds CAT, CATS, DOG, DOGS and ZEBRA as "words"
+// (a short name keeps the load message short) and whose matrix reads CATS / DOGS / XXXX / XXXX.
+inline TerminalOptions cat_dog_game(const TempDirectory& directory) {
+  directory.copy_in(test_data("cat_dog_words.txt"), "words");
+  TerminalOptions options;
+  options.directory = directory.path();
+  options.env = {{"TESSARYMATRIX", "CATSDOGSXXXXXXXX"}};
+  return options;
+}
 
 #endif

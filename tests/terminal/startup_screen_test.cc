@@ -138,14 +138,8 @@ TEST(StartupFailure, UnknownTerminalTypeEndsWithStatusOneAndOneLine) {
 
 TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {
   TempDirectory directory;
-  directory.copy_in(test_data("cat_dog_words.txt"), "words");
-  TerminalOptions options;
-  options.directory = directory.path();
-  options.env = {{"TESSARYMATRIX", "CATSDOGSXXXXXXXX"}};
-  Terminal term(options);
-  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
-                                 menu_cursor_column))
-      << term.dump();
+  Terminal term(cat_dog_game(directory));
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
 
   // A game with the four words CAT, CATS, DOG and DOGS waits for the first word.
   term.type("P");
@@ -156,9 +150,7 @@ TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {
 
   // q leaves the play loop with the game still in progress; Q then quits at once.
   term.type("q\r");
-  ASSERT_TRUE(term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
-                                 menu_cursor_column))
-      << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   term.type("Q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
