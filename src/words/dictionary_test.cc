@@ -307,13 +307,13 @@ TEST_F(DictionaryLoad, ReloadsFromItsOwnCopyOfThePath) {
   EXPECT_EQ(message_line(), "Dictionary [" + good + "] loaded, with 5 words.");
 }
 
-TEST_F(DictionaryLoad, ReadErrorEndsTheFileAndTheLoadSucceeds) {
-  ASSERT_EQ(load("cat\ndog\n"), 0);
-  // A directory opens for reading, but every read of it fails.
-  ASSERT_EQ(load_dictionary(directory_.c_str()), 0);
-  EXPECT_EQ(message_line(), "Dictionary [" + directory_ + "] loaded, with 0 words.");
-  EXPECT_EQ(dictionary.blocks, nullptr);
-  EXPECT_STREQ(dict_path, directory_.c_str());
+TEST_F(DictionaryLoad, DirectoryIsRefusedAndTheLoadedWordsStay) {
+  std::string words = file("dictionary.txt", "cat\ndog\n");
+  ASSERT_EQ(load_dictionary(words.c_str()), 0);
+  EXPECT_EQ(load_dictionary(directory_.c_str()), -1);
+  EXPECT_EQ(message_line(), "Cannot open dictionary file [" + directory_ + "] !!");
+  EXPECT_EQ(stored_words(), (std::vector<std::string>{"CAT", "DOG"}));
+  EXPECT_STREQ(dict_path, words.c_str());
 }
 
 TEST_F(DictionaryLoad, LeavesTheWordListsAlone) {

@@ -1,6 +1,11 @@
 // Text-file rules shared by the dictionary, the dumps and the saved games.
 #include "words/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -23,19 +28,55 @@ void find_special(TextReader* reader) {
 bool fill_chunk(TextReader* reader) {
   reader->next = 0;
   reader->filled = fread(reader->chunk, 1, sizeof reader->chunk, reader->file);
+  if (reader->filled == 0 && ferror(reader->file)) reader->failed = true;
   find_special(reader);
   return reader->filled > 0;
+}
+
+// Opens a path for reading without waiting for anything; returns the descriptor, or -1
+// when it names something other than a regular file or a pipe with a writer.
+int open_without_waiting(TextReader* reader, const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  if (S_ISFIFO(status.st_mode)) {
+    // A pipe without a writer reads as ended at once; with a writer that has written
+    // nothing yet the read would wait. What the first read brings is kept.
+    ssize_t got = read(fd, reader->chunk, sizeof reader->chunk);
+    if (got == 0 || (got < 0 && errno != EAGAIN)) {
+      close(fd);
+      errno = ENXIO;
+      return -1;
+    }
+    if (got > 0) reader->filled = static_cast<size_t>(got);
+  }
+  // Later reads wait for the writer, as reads of a file do.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
 
 int text_open_read(TextReader* reader, const char* path) {
-  reader->file = fopen(path, "rb");
+  reader->file = nullptr;
   reader->ended = false;
+  reader->failed = false;
   reader->next = 0;
   reader->filled = 0;
-  reader->special = 0;
-  return reader->file != nullptr ? 0 : -1;
+  int fd = open_without_waiting(reader, path);
+  if (fd < 0) return -1;
+  reader->file = fdopen(fd, "rb");
+  if (reader->file == nullptr) {
+    close(fd);
+    return -1;
+  }
+  find_special(reader);
+  return 0;
 }
 
 int text_read_line(TextReader* reader, char* buffer, size_t size) {

@@ -9,19 +9,22 @@
 // A file opened for reading as text.
 struct TextReader {
   FILE* file;        // the open file, read as bytes
-  bool ended;        // a byte 26 or the end of the file has been met
+  bool ended;        // a byte 26, the end of the file or a read error has been met
+  bool failed;       // the text ended on a read error, not at its end
   size_t next;       // first byte of chunk not handed out yet
   size_t filled;     // bytes of chunk read from the file
   size_t special;    // first carriage return or byte 26 at or after next; filled if none
   char chunk[4096];  // bytes read ahead, so lines are found with memchr, not byte by byte
 };
 
-// Opens a path for reading as text; returns 0, or -1 when it cannot be opened.
+// Opens a path for reading as text; returns 0, or -1 when it cannot be opened. Only a
+// regular file or a named pipe that a writer already holds is opened: a directory, a
+// device or a socket is refused, and so is a pipe without a writer, rather than waiting.
 int text_open_read(TextReader* reader, const char* path);
 
 // Reads the next line, or its next piece when it is longer than size - 1 characters, into
 // buffer, newline included when it was reached, and zero-terminates it. Returns the number
-// of characters stored, or -1 at the end of the text.
+// of characters stored, or -1 at the end of the text (failed tells a read error apart).
 int text_read_line(TextReader* reader, char* buffer, size_t size);
 
 // Closes a reader.

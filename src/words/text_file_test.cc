@@ -2,12 +2,19 @@
 // lines handed out in buffer-sized pieces, and "\n" written as CR LF.
 #include "words/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/offscreen.h"
@@ -134,9 +141,70 @@ TEST_F(TextFile, LinesAcrossTheReadAheadBoundaryAreWhole) {
   }
 }
 
-TEST_F(TextFile, OpeningAMissingFileFails) {
+TEST_F(TextFile, OnlyFilesAndPipesWithAWriterAreOpened) {
+  std::string fifo = directory_ + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string socket_path = directory_ + "/socket";
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const Case refused[] = {
+      {"a missing file", directory_ + "/absent"}, {"a directory", directory_},
+      {"an endless device", "/dev/zero"},         {"a socket", socket_path},
+      {"a pipe without a writer", fifo},
+  };
+  for (const Case& c : refused) {
+    TextReader reader;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(text_open_read(&reader, c.path.c_str()), -1) << c.what;
+    EXPECT_EQ(reader.file, nullptr) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.what;
+  }
+  close(sock);
   TextReader reader;
-  EXPECT_EQ(text_open_read(&reader, (directory_ + "/absent").c_str()), -1);
+  ASSERT_EQ(text_open_read(&reader, write_file(directory_ + "/plain", "CAT\n").c_str()), 0);
+  text_close_read(&reader);
+}
+
+TEST_F(TextFile, PipeWithAWriterIsReadToItsEnd) {
+  for (bool written_before_open : {true, false}) {
+    SCOPED_TRACE(written_before_open ? "written before the open" : "nothing written before the open");
+    std::string fifo = directory_ + (written_before_open ? "/early" : "/late");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader of our own lets the writer open without waiting; it goes once the text
+    // reader is open too.
+    int holder = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    if (written_before_open) {
+      ASSERT_EQ(write(writer, "CAT\n", 4), 4);
+    }
+    TextReader reader;
+    ASSERT_EQ(text_open_read(&reader, fifo.c_str()), 0);
+    close(holder);
+    // The reads wait for the writer rather than taking an empty pipe for the end.
+    std::thread late([writer, written_before_open] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::string rest = written_before_open ? "DOG\n" : "CAT\nDOG\n";
+      EXPECT_EQ(write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+      close(writer);
+    });
+    std::vector<std::string> lines;
+    char line[256];
+    while (text_read_line(&reader, line, sizeof line) >= 0) lines.emplace_back(line);
+    late.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"CAT\n", "DOG\n"}));
+    EXPECT_FALSE(reader.failed);
+    text_close_read(&reader);
+  }
 }
 
 TEST_F(TextFile, WritingTurnsEachNewlineIntoCarriageReturnAndLineFeed) {

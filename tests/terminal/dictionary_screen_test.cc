@@ -75,26 +75,29 @@ struct TempDirectory {
   std::string path;
 };
 
-TEST(DictionaryScreen, LoadingMessageStaysWhileTheFileIsRead) {
-  // A named pipe holds the load at its first read until the test writes the words.
+TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
+  // A named pipe whose writer is there but has written nothing holds the load at its first
+  // read until the test writes the words.
   TempDirectory directory;
   ASSERT_FALSE(directory.path.empty());
   const std::string fifo = directory.path + "/dict.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The game opens only a pipe that already has a writer; a reader of the test's own lets
+  // the writer open first, and goes once the game reads. Neither end may pass to the game,
+  // or the pipe would never end.
+  int holder = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  int pipe = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
   TerminalOptions options;
   options.directory = directory.path;
   options.env["TESSARYDICT"] = "dict.fifo";
   Terminal term(options);
-  int pipe = -1;
-  // Opening the writing end succeeds once the game has opened the reading end.
-  ASSERT_TRUE(term.wait_until([&] {
-    pipe = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    return pipe >= 0;
-  })) << term.dump();
   const std::string loading = "Loading dictionary [dict.fifo]...";
   EXPECT_TRUE(term.wait_for_text(message_row, message_column, message_line(loading), message_row,
                                  message_column + static_cast<int>(loading.size())))
       << term.dump();
+  close(holder);
   const std::string words = "cat\ndog\n";
   EXPECT_EQ(write(pipe, words.data(), words.size()), static_cast<ssize_t>(words.size()));
   close(pipe);
