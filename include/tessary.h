@@ -60,25 +60,29 @@ typedef WordNode* WordList;  // the head; null is the empty list
 
 // --- Global state, one instance each for the whole run -----------------------
 
-extern int16_t debug_flags;          // from TESSARYDEBUG; 0 is off
-extern const char* preset_matrix;    // 16 letters for every game, or null for random ones
-extern int16_t min_word_len;         // shortest word the dictionary keeps
-extern int16_t max_word_len;         // longest word the dictionary keeps
-extern int16_t length_filter;        // 1: the dictionary loader applies the two limits
-extern int16_t menu_enabled;         // 1: the pop-up menu reads every command key
-extern int16_t game_in_progress;     // 1: the Board and word_list belong to a live game
-extern WordList word_list;           // every answer of the current game
-extern WordList player_list;         // the answers the player has found
-extern Dictionary dictionary;        // the loaded words
-extern char* dict_path;              // the dictionary's own copy of the last loaded path
+extern int16_t debug_flags;        // from TESSARYDEBUG; 0 is off
+extern const char* preset_matrix;  // 16 letters for every game, or null for random ones
+extern int16_t min_word_len;       // shortest word the dictionary keeps
+extern int16_t max_word_len;       // longest word the dictionary keeps
+extern int16_t length_filter;      // 1: the dictionary loader applies the two limits
+extern int16_t menu_enabled;       // 1: the pop-up menu reads every command key
+extern int16_t game_in_progress;   // 1: the Board and word_list belong to a live game
+extern WordList word_list;         // every answer of the current game
+extern WordList player_list;       // the answers the player has found
+extern Dictionary dictionary;      // the loaded words
+extern char* dict_path;            // the dictionary's own copy of the last loaded path
 extern const uint16_t dict_block_size;
 extern Board board;
 
-extern WINDOW* cmdwin;               // title, prompt, message and debug lines
-extern WINDOW* boardwin;             // letters and status panel
-extern WINDOW* listwin;              // word columns
-extern int16_t command_key_column;   // where the command key is read in cmdwin
-extern int16_t list_window_height;   // lines of listwin
-extern int16_t list_window_width;    // columns of listwin
+extern WINDOW* cmdwin;              // title, prompt, message and debug lines
+extern WINDOW* boardwin;            // letters and status panel
+extern WINDOW* listwin;             // word columns
+extern WINDOW* menuwin;             // the pop-up menu while it is shown, else null
+extern int16_t command_key_column;  // where the command key is read in cmdwin
+extern int16_t list_window_height;  // lines of listwin
+extern int16_t list_window_width;   // columns of listwin
+extern int16_t list_window_column;  // where list_window_add writes its next word...
+extern int16_t list_window_row;
+extern int16_t list_window_widest;  // ...and the widest word of the column it fills
 
 #endif

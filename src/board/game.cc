@@ -20,11 +20,9 @@ namespace {
 
 constexpr size_t word_size = 128;  // a typed word holds at most 127 characters
 
-// Formats a message about one word and shows it.
+// Formats a message about one word and shows it, the word shortened to fit the line.
 void show_word_message(const char* format, const char* word) {
-  char text[word_size + 64];
-  snprintf(text, sizeof text, format, word);
-  show_message(text);
+  show_message(quoted_message(format, word).c_str());
 }
 
 }  // namespace
@@ -65,12 +63,10 @@ int16_t play_game() {
   show_counts(total, found);
   list_window_add("", 1);
   for (WordNode* node = player_list; node != nullptr; node = node->next) list_window_add(node->word, 0);
-  echo();
-  nocbreak();
   for (;;) {
     char word[word_size];
     draw_word_entry();
-    read_line(boardwin, word, sizeof word);
+    read_field(boardwin, word_entry_row, word_entry_column, word_entry_width, word, sizeof word);
     clear_message();
     for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
     if (word[0] == '\0') continue;
@@ -89,7 +85,7 @@ int16_t play_game() {
     if (found == total) {
       // The counters of the last word would otherwise wait for a redraw that play no
       // longer brings.
-      wrefresh(boardwin);
+      show_window(boardwin);
       beep();
       beep();
       beep();

@@ -71,7 +71,7 @@ int write_game(FILE* file) {
 
 // Shows that the file at path cannot be written and returns -1.
 int16_t refuse_write(const char* path) {
-  show_message(path_message("Can't open file [%s] for writing !!\n", path).c_str());
+  show_message(quoted_message("Can't open file [%s] for writing !!\n", path).c_str());
   return -1;
 }
 
@@ -120,7 +120,7 @@ int read_line(TextReader* reader, char* buffer) { return text_read_line(reader, 
 
 // Shows that the file at path is not a saved game and returns -1.
 int16_t refuse_load(const char* path) {
-  show_message(path_message("Not a saved game file [%s] !!", path).c_str());
+  show_message(quoted_message("Not a saved game file [%s] !!", path).c_str());
   return -1;
 }
 
@@ -154,7 +154,7 @@ int16_t load_game_file(const char* path) {
   player_list = nullptr;
   TextReader reader;
   if (text_open_read(&reader, path) != 0) {
-    show_message(path_message("Can't open file [%s] for reading !!\n", path).c_str());
+    show_message(quoted_message("Can't open file [%s] for reading !!\n", path).c_str());
     return -1;
   }
   std::unique_ptr<TextReader, void (*)(TextReader*)> closer(&reader, text_close_read);

@@ -464,8 +464,8 @@ TEST_F(SaveGameFile, PipeIsWrittenInPlace) {
   EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced by a file";
 }
 
-// A path too long for the message: the message must still fit its 128 characters and
-// end as usual, with the tail of the path before the closing bracket.
+// A path too long for the message line: the message must still fit the line, the path
+// shortened in its middle, and end as usual.
 struct LongPathCase {
   const char* name;
   const char* before;  // the message up to the path
@@ -485,12 +485,20 @@ TEST_P(LongPathMessage, IsShortenedToFitTheMessage) {
   set_game(letters, {"CAT"}, {});
   int16_t result = c.save ? save_game_file(file.c_str()) : load_game_file(file.c_str());
   EXPECT_EQ(result, -1);
-  std::string text = message_text(158);
-  std::string ending = file.substr(file.size() - 40) + c.after;
-  size_t end = text.find(ending);
-  ASSERT_NE(end, std::string::npos) << text;
-  EXPECT_LE(end + ending.size(), message_size - 1) << text;
-  EXPECT_EQ(text.rfind(std::string(c.before) + "...", 0), 0u) << text;
+  std::string text = message_line();
+  std::string before = c.before;
+  std::string after = c.after;
+  ASSERT_EQ(text.substr(0, before.size()), before) << text;
+  ASSERT_EQ(text.substr(text.size() - after.size()), after) << text;
+  // Nothing of the message runs on to the debug line.
+  EXPECT_EQ(debug_line(), "");
+  std::string shown = text.substr(before.size(), text.size() - before.size() - after.size());
+  size_t dots = shown.find("...");
+  ASSERT_NE(dots, std::string::npos) << text;
+  EXPECT_EQ(file.substr(0, dots), shown.substr(0, dots)) << text;
+  std::string tail = shown.substr(dots + 3);
+  EXPECT_GT(tail.size(), 10u) << text;
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveGameFile, LongPathMessage,

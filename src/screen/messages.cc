@@ -1,36 +1,110 @@
-// The message and debug lines: each write blanks its line, then shows the new text.
+// The message and debug lines: each write blanks its line, then shows the new text inside
+// the line, never on the frame around it.
 #include "screen/messages.h"
 
 #include <curses.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
+#include "screen/windows.h"
 #include "tessary.h"
 
 namespace {
 
-constexpr int message_row = 2;
-constexpr int debug_row = 3;
-constexpr int line_column = 2;
-constexpr int line_width = 76;
+constexpr const char* ellipsis = "...";
+
+// Returns how many bytes the character at text takes (at least 1, at most length) and
+// stores how many columns curses shows it in. Curses shows a control character as ^X and a
+// byte it cannot show as a character in up to four columns.
+size_t next_character(const char* text, size_t length, int* columns) {
+  auto c = static_cast<unsigned char>(text[0]);
+  if (c == '\t') {
+    *columns = 8;
+    return 1;
+  }
+  if (c < 0x80) {
+    *columns = (c < ' ' || c == 0x7F) ? 2 : 1;
+    return 1;
+  }
+  if (MB_CUR_MAX > 1) {
+    mbstate_t state = {};
+    wchar_t wide = 0;
+    size_t used = mbrtowc(&wide, text, length, &state);
+    if (used != static_cast<size_t>(-1) && used != static_cast<size_t>(-2) && used != 0) {
+      int width = wcwidth(wide);
+      *columns = width < 0 ? 2 : width;
+      return used;
+    }
+  }
+  *columns = 4;
+  return 1;
+}
+
+// Formats a message with one text and one count.
+std::string format_message(const char* format, const char* text, unsigned long count) {
+  int length = snprintf(nullptr, 0, format, text, count);
+  std::string message(static_cast<size_t>(length) + 1, '\0');
+  snprintf(message.data(), message.size(), format, text, count);
+  message.resize(static_cast<size_t>(length));
+  return message;
+}
 
 // Blanks one of the two lines.
 void blank_line(int row) {
   wmove(cmdwin, row, line_column);
   for (int i = 0; i < line_width; i++) waddch(cmdwin, ' ');
-  wrefresh(cmdwin);
+  show_window(cmdwin);
 }
 
-// Blanks one of the two lines and writes the text unchanged, newline and all.
+// Blanks one of the two lines and writes as much of the text as fits it; a line end stops
+// the text, so that it cannot erase the frame or reach the line below.
 void write_line(int row, const char* text) {
   blank_line(row);
+  size_t length = strcspn(text, "\n");
   wmove(cmdwin, row, line_column);
-  waddstr(cmdwin, text);
-  wrefresh(cmdwin);
+  waddnstr(cmdwin, text, static_cast<int>(text_fitting(text, length, line_width)));
+  show_window(cmdwin);
 }
 
 }  // namespace
+
+// Returns how many bytes of the text, in whole characters, fit the given columns.
+size_t text_fitting(const char* text, size_t length, int columns) {
+  size_t used = 0;
+  while (used < length) {
+    int width = 0;
+    size_t step = next_character(text + used, length - used, &width);
+    if (width > columns) break;
+    columns -= width;
+    used += step;
+  }
+  return used;
+}
+
+// Returns how many bytes at the end of the text, in whole characters, fit the given columns.
+size_t text_tail_fitting(const char* text, size_t length, int columns) {
+  int total = text_columns(text, length);
+  size_t start = 0;
+  while (start < length && total > columns) {
+    int width = 0;
+    start += next_character(text + start, length - start, &width);
+    total -= width;
+  }
+  return length - start;
+}
+
+int text_columns(const char* text, size_t length) {
+  int columns = 0;
+  for (size_t used = 0; used < length;) {
+    int width = 0;
+    used += next_character(text + used, length - used, &width);
+    columns += width;
+  }
+  return columns;
+}
 
 int16_t clear_message() {
   blank_line(message_row);
@@ -58,16 +132,16 @@ int16_t show_debug(const char* text) {
   return 0;
 }
 
-std::string path_message(const char* format, const char* path, unsigned long count) {
-  char text[message_size];
-  int fixed = snprintf(text, sizeof text, format, "", count);
-  size_t room = fixed < static_cast<int>(message_size) - 1 ? message_size - 1 - fixed : 0;
-  std::string shown = path;
-  if (shown.size() > room) {
-    constexpr const char* ellipsis = "...";
-    size_t tail = room > strlen(ellipsis) ? room - strlen(ellipsis) : 0;
-    shown = ellipsis + shown.substr(shown.size() - tail);
+std::string quoted_message(const char* format, const char* quoted, unsigned long count) {
+  std::string fixed = format_message(format, "", count);
+  int room = line_width - text_columns(fixed.c_str(), strcspn(fixed.c_str(), "\n"));
+  std::string shown = quoted;
+  if (text_columns(shown.c_str(), shown.size()) > room) {
+    // Keep the start and the end of the text: the top of a path and its file name.
+    int left = room > 3 ? room - static_cast<int>(strlen(ellipsis)) : 0;
+    size_t head = text_fitting(shown.c_str(), shown.size(), left - left / 2);
+    size_t tail = text_tail_fitting(shown.c_str() + head, shown.size() - head, left / 2);
+    shown = shown.substr(0, head) + ellipsis + shown.substr(shown.size() - tail);
   }
-  snprintf(text, sizeof text, format, shown.c_str(), count);
-  return text;
+  return format_message(format, shown.c_str(), count);
 }

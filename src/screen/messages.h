@@ -2,10 +2,18 @@
 #ifndef TESSARY_SCREEN_MESSAGES_H
 #define TESSARY_SCREEN_MESSAGES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Replaces the message line with a text; returns 0.
+// Both lines start in column 2 of cmdwin and end in column 77, inside the frame.
+constexpr int message_row = 2;
+constexpr int debug_row = 3;
+constexpr int line_column = 2;
+constexpr int line_width = 76;
+
+// Replaces the message line with a text, as much of it as the line holds; a line end at
+// its end is not written. Returns 0.
 int16_t show_message(const char* text);
 
 // Blanks the message line; returns 0.
@@ -14,17 +22,25 @@ int16_t clear_message();
 // Shows a prompt on the message line, leaving the cursor right after it; returns 0.
 int16_t show_prompt(const char* text);
 
-// Replaces the debug line with a text; returns 0.
+// Replaces the debug line with a text, as much of it as the line holds; returns 0.
 int16_t show_debug(const char* text);
 
 // Blanks the debug line; returns 0.
 int16_t clear_debug();
 
-// Room for a message that names a file: messages are composed in 128 characters.
-constexpr size_t message_size = 128;
+// Returns how many columns the first length bytes of a text take on the screen.
+int text_columns(const char* text, size_t length);
 
-// Formats a message holding one path (%s) and optionally one count (%lu); a path too long
-// for the message's 128 characters is shortened to its tail behind "...". Returns the text.
-std::string path_message(const char* format, const char* path, unsigned long count = 0);
+// Returns how many bytes from the start of a text, in whole characters, fit the columns.
+size_t text_fitting(const char* text, size_t length, int columns);
+
+// Returns how many bytes at the end of a text, in whole characters, fit the columns.
+size_t text_tail_fitting(const char* text, size_t length, int columns);
+
+// Formats a message that quotes one text (%s: a path, a typed word) and optionally holds
+// one count (%lu). When the message would not fit the message line, the quoted text is
+// shortened in its middle, behind "...", so that the message's own words always show.
+// Returns the message.
+std::string quoted_message(const char* format, const char* quoted, unsigned long count = 0);
 
 #endif

@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "support/offscreen.h"
@@ -46,19 +47,38 @@ TEST_F(MessagesTest, EmptyMessageBlanksTheLineAndLeavesTheCursorAtItsStart) {
   EXPECT_EQ(getcurx(cmdwin), 2);
 }
 
-TEST_F(MessagesTest, TextLongerThanTheLineIsWrittenWhole) {
-  std::string text(75, '-');
-  text += "XY";  // 77 characters: the last one lands in column 78
-  show_message(text.c_str());
-  EXPECT_EQ(shown(2, 2, 77), text);
+// Whether cmdwin's frame stands whole on the rows of the two lines.
+bool frame_whole() {
+  for (int row : {2, 3}) {
+    for (int column : {0, 79}) {
+      if ((mvwinch(cmdwin, row, column) & A_CHARTEXT) != (ACS_VLINE & A_CHARTEXT)) return false;
+    }
+  }
+  return true;
 }
 
-TEST_F(MessagesTest, TrailingNewlineIsWrittenWithTheText) {
+TEST_F(MessagesTest, TextLongerThanTheLineIsCutAtItsEnd) {
+  std::string text(75, '-');
+  text += "XY";  // 77 characters: the last one would land in column 78
+  for (auto show : {show_message, show_debug}) {
+    mvwaddch(cmdwin, 2, 78, '>');
+    mvwaddch(cmdwin, 3, 78, '>');
+    show(text.c_str());
+    EXPECT_TRUE(frame_whole());
+  }
+  EXPECT_EQ(shown(2, 2, 77), text.substr(0, 76) + ">");
+  EXPECT_EQ(shown(3, 2, 77), text.substr(0, 76) + ">");
+}
+
+TEST_F(MessagesTest, TrailingNewlineIsNotWritten) {
+  show_debug("a trace");
   show_message("Couldn't load file [game]\n");
-  // The newline moved the cursor to the start of the next row.
-  EXPECT_EQ(getcury(cmdwin), 3);
-  EXPECT_EQ(getcurx(cmdwin), 0);
+  // The cursor stays after the text, and neither the frame nor the debug line is erased.
+  EXPECT_EQ(getcury(cmdwin), 2);
+  EXPECT_EQ(getcurx(cmdwin), 27);
   EXPECT_EQ(message_line(), "Couldn't load file [game]");
+  EXPECT_EQ(debug_line(), "a trace");
+  EXPECT_TRUE(frame_whole());
 }
 
 TEST_F(MessagesTest, BlankingSparesColumnsOneAndSeventyEight) {
@@ -104,56 +124,109 @@ TEST_F(MessagesTest, PromptLeavesTheCursorRightAfterItself) {
   EXPECT_EQ(getcurx(cmdwin), 18);
 }
 
-// A path whose every slice is different, so a tail taken from the wrong place shows.
+// A path whose every slice is different, so a piece taken from the wrong place shows.
 std::string numbered_path(size_t length) {
   std::string path;
   for (int i = 0; path.size() < length; i++) path += "/d" + std::to_string(i);
   return path.substr(0, length);
 }
 
-struct PathCase {
+struct QuotedCase {
   const char* format;
   unsigned long count;
-  const char* before;  // the text before the path
-  const char* after;   // the text after it
+  const char* before;  // the text before the quoted one
+  const char* after;   // the text after it, without a line end
 };
 
-const PathCase path_cases[] = {
+const QuotedCase quoted_cases[] = {
     {"Cannot open dictionary file [%s] !!", 0, "Cannot open dictionary file [", "] !!"},
     {"Dictionary [%s] loaded, with %lu words.", 51810, "Dictionary [", "] loaded, with 51810 words."},
-    {"Couldn't load file [%s]\n", 0, "Couldn't load file [", "]\n"},
+    {"Couldn't load file [%s]\n", 0, "Couldn't load file [", "]"},
+    {"[%s] not in word list !", 0, "[", "] not in word list !"},
 };
 
-TEST(PathMessage, ShortPathIsShownWhole) {
-  for (const PathCase& c : path_cases) {
-    EXPECT_EQ(path_message(c.format, "words", c.count), std::string(c.before) + "words" + c.after);
+TEST(QuotedMessage, ShortTextIsShownWhole) {
+  for (const QuotedCase& c : quoted_cases) {
+    std::string text = quoted_message(c.format, "words", c.count);
+    EXPECT_EQ(text.substr(0, text.find('\n')), std::string(c.before) + "words" + c.after);
   }
 }
 
-TEST(PathMessage, LongPathKeepsItsTailAndTheMessageItsEnd) {
-  for (const PathCase& c : path_cases) {
+TEST(QuotedMessage, LongTextIsShortenedInItsMiddleToFitTheLine) {
+  for (const QuotedCase& c : quoted_cases) {
     std::string before = c.before;
     std::string after = c.after;
-    size_t room = 127 - before.size() - after.size();  // the longest path shown whole
+    size_t room = 76 - before.size() - after.size();  // the longest text shown whole
     for (size_t length : {room, room + 1, room + 40, size_t{1000}}) {
-      SCOPED_TRACE(std::string(c.format) + " with a path of " + std::to_string(length));
-      std::string path = numbered_path(length);
-      std::string text = path_message(c.format, path.c_str(), c.count);
-      ASSERT_LE(text.size(), 127u);
+      SCOPED_TRACE(std::string(c.format) + " with a text of " + std::to_string(length));
+      std::string quoted = numbered_path(length);
+      std::string text = quoted_message(c.format, quoted.c_str(), c.count);
+      // A line end of the format stays, but is not shown.
+      EXPECT_EQ(text.back() == '\n', std::string(c.format).back() == '\n');
+      if (text.back() == '\n') text.pop_back();
+      ASSERT_LE(text.size(), 76u);
       ASSERT_EQ(text.substr(0, before.size()), before);
-      ASSERT_GE(text.size(), before.size() + after.size());
-      EXPECT_EQ(text.substr(text.size() - after.size()), after);
-      std::string shown_path = text.substr(before.size(), text.size() - before.size() - after.size());
+      ASSERT_EQ(text.substr(text.size() - after.size()), after);
+      std::string shown_text = text.substr(before.size(), text.size() - before.size() - after.size());
       if (length <= room) {
-        EXPECT_EQ(shown_path, path);
-      } else {
-        EXPECT_EQ(text.size(), 127u);
-        ASSERT_EQ(shown_path.substr(0, 3), "...");
-        std::string tail = shown_path.substr(3);
-        EXPECT_EQ(tail, path.substr(path.size() - tail.size()));
+        EXPECT_EQ(shown_text, quoted);
+        continue;
       }
+      EXPECT_EQ(text.size(), 76u);
+      size_t dots = shown_text.find("...");
+      ASSERT_NE(dots, std::string::npos) << shown_text;
+      std::string head = shown_text.substr(0, dots);
+      std::string tail = shown_text.substr(dots + 3);
+      EXPECT_EQ(head, quoted.substr(0, head.size()));
+      EXPECT_EQ(tail, quoted.substr(quoted.size() - tail.size()));
+      // Both ends keep about half of the room.
+      EXPECT_LE(head.size() > tail.size() ? head.size() - tail.size() : tail.size() - head.size(), 1u);
     }
   }
+}
+
+// Columns of texts as curses shows them, in the locale the game runs in: exact for the
+// characters of the locale, never fewer than curses takes for anything else.
+TEST(TextColumns, CountsWhatTheScreenShows) {
+  struct Case {
+    const char* locale;
+    std::string text;
+    int columns;           // -1: whatever curses takes, or more
+    int fitting_in_three;  // bytes of the longest start that fits three columns; -1: not checked
+  };
+  const Case cases[] = {
+      {"C", "abcd", 4, 3},
+      {"C",
+       "a\x01"
+       "b",
+       4, 2},  // a control character shows as ^A
+      {"C", "\xc3\xa9t\xc3\xa9", -1, 0},
+      {"C.UTF-8", "\xc3\xa9t\xc3\xa9", 3, 5},         // été
+      {"C.UTF-8", "\xe6\x97\xa5\xe6\x97\xa5", 4, 3},  // two wide characters
+      {"C.UTF-8", "a\tb", -1, 1},
+      {"C.UTF-8", "ab\xc3", -1, 2},  // a character cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " [" + c.text + "]");
+    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
+    // Curses learns the locale when its screen starts.
+    open_offscreen();
+    wmove(cmdwin, 1, 1);
+    waddnstr(cmdwin, c.text.c_str(), static_cast<int>(c.text.size()));
+    int shown_columns = getcurx(cmdwin) - 1;
+    int columns = text_columns(c.text.c_str(), c.text.size());
+    if (c.columns >= 0) {
+      EXPECT_EQ(columns, c.columns);
+      EXPECT_EQ(shown_columns, c.columns);
+    } else {
+      EXPECT_GE(columns, shown_columns);
+    }
+    if (c.fitting_in_three >= 0) {
+      EXPECT_EQ(text_fitting(c.text.c_str(), c.text.size(), 3), static_cast<size_t>(c.fitting_in_three));
+    }
+    close_offscreen();
+  }
+  setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

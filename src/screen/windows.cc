@@ -1,10 +1,14 @@
-// The three permanent windows and what they always show.
+// The three permanent windows and what they always show. Each is an off-screen window (a
+// curses pad) shown at its fixed place, so that a smaller terminal cuts off what it cannot
+// show but never the windows themselves or what they hold.
 #include "screen/windows.h"
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "screen/terminal.h"
 #include "tessary.h"
 
 namespace {
@@ -14,7 +18,9 @@ constexpr int screen_width = 80;
 constexpr int cmdwin_lines = 5;
 constexpr int boardwin_lines = 11;
 constexpr int boardwin_top = cmdwin_lines;
-constexpr int listwin_top = cmdwin_lines + boardwin_lines;
+
+// The window whose cursor shows where the next key is read: the last one shown.
+WINDOW* cursor_window = nullptr;
 
 // Letters: the first at boardwin row 2, column 8; rows step by 2, columns by 4.
 constexpr int letter_row = 2;
@@ -36,7 +42,8 @@ constexpr Label max_label = {"Max:  ", 48, 1};
 constexpr Label words_label = {"Words: ", 34, 2};
 constexpr Label found_label = {"Found: ", 34, 3};
 constexpr Label left_label = {"Left: ", 48, 3};
-constexpr Label entry_label = {"Enter word: ", 34, 8};
+constexpr Label entry_label = {"Enter word: ", 34, word_entry_row};
+static_assert(word_entry_column == 34 + 12, "the word is typed right after its label");
 
 // Writes a label into a window.
 void draw_label(WINDOW* window, const Label& label) {
@@ -54,20 +61,66 @@ void draw_value(WINDOW* window, const Label& label, int value) {
 
 void frame_window(WINDOW* window) { box(window, ACS_VLINE, ACS_HLINE); }
 
+ScreenPlace screen_place(WINDOW* window) {
+  if (window == boardwin) return {boardwin_top, 0};
+  if (window == listwin) return {list_window_top, 0};
+  if (window != nullptr && window == menuwin) return {menu_top, menu_left};
+  return {0, 0};
+}
+
+WINDOW* new_window(int lines, int columns) {
+  WINDOW* window = newpad(lines, columns);
+  if (window == nullptr) exit_fatal("tessary: out of memory while drawing the screen");
+  keypad(window, TRUE);
+  return window;
+}
+
+// Copies a window's changed lines to the screen image, cut to the terminal's size.
+void stage_window(WINDOW* window) {
+  ScreenPlace place = screen_place(window);
+  int bottom = std::min(place.top + getmaxy(window), LINES) - 1;
+  int right = std::min(place.left + getmaxx(window), COLS) - 1;
+  if (bottom < place.top || right < place.left) return;
+  pnoutrefresh(window, 0, 0, place.top, place.left, bottom, right);
+}
+
+void show_window(WINDOW* window) {
+  stage_window(window);
+  doupdate();
+  cursor_window = window;
+}
+
+void redraw_screen() {
+  // The terminal may have kept nothing of the old screen: clear it, then lay every window
+  // on it again, the menu over the others, and put the cursor back where a key is read.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  clearok(curscr, TRUE);
+  for (WINDOW* window : {cmdwin, boardwin, listwin, menuwin}) {
+    if (window == nullptr) continue;
+    touchwin(window);
+    stage_window(window);
+  }
+  for (WINDOW* window : {cmdwin, boardwin, listwin, menuwin}) {
+    if (window != nullptr && window == cursor_window) stage_window(window);
+  }
+  doupdate();
+}
+
 int16_t init_windows() {
-  cmdwin = newwin(cmdwin_lines, screen_width, 0, 0);
+  cmdwin = new_window(cmdwin_lines, screen_width);
   frame_window(cmdwin);
-  boardwin = newwin(boardwin_lines, screen_width, boardwin_top, 0);
+  boardwin = new_window(boardwin_lines, screen_width);
   frame_window(boardwin);
   list_window_height = static_cast<int16_t>(LINES - (boardwin_lines + cmdwin_lines));
   list_window_width = static_cast<int16_t>(COLS);
-  listwin = newwin(list_window_height, list_window_width, listwin_top, 0);
+  listwin = new_window(list_window_height, list_window_width);
   frame_window(listwin);
   draw_title();
   draw_status_panel();
-  wrefresh(boardwin);
-  wrefresh(cmdwin);
-  wrefresh(listwin);
+  show_window(boardwin);
+  show_window(cmdwin);
+  show_window(listwin);
   return 0;
 }
 
@@ -77,7 +130,7 @@ int16_t draw_title() {
   waddstr(cmdwin, title_label.text);
   draw_label(cmdwin, prompt_label);
   command_key_column = static_cast<int16_t>(prompt_label.column + strlen(prompt_label.text));
-  wrefresh(cmdwin);
+  show_window(cmdwin);
   return 0;
 }
 
@@ -86,14 +139,14 @@ int16_t draw_status_panel() {
   show_counts(0, 0);
   draw_label(boardwin, entry_label);
   draw_board();
-  wrefresh(boardwin);
+  show_window(boardwin);
   return 0;
 }
 
 int16_t show_limits() {
   draw_value(boardwin, min_label, min_word_len);
   draw_value(boardwin, max_label, max_word_len);
-  wrefresh(boardwin);
+  show_window(boardwin);
   return 0;
 }
 
@@ -105,11 +158,10 @@ int16_t show_counts(int16_t total, int16_t found) {
 }
 
 int16_t draw_word_entry() {
-  constexpr int field_width = 25;
-  wmove(boardwin, entry_label.row, entry_label.column + static_cast<int>(strlen(entry_label.text)));
-  for (int i = 0; i < field_width; i++) waddch(boardwin, ' ');
+  wmove(boardwin, word_entry_row, word_entry_column);
+  for (int i = 0; i < word_entry_width; i++) waddch(boardwin, ' ');
   draw_label(boardwin, entry_label);
-  wrefresh(boardwin);
+  show_window(boardwin);
   return 0;
 }
 
@@ -120,6 +172,6 @@ int16_t draw_board() {
       waddch(boardwin, static_cast<unsigned char>(board[i][j].letter));
     }
   }
-  wrefresh(boardwin);
+  show_window(boardwin);
   return 0;
 }

@@ -9,10 +9,6 @@
 #include "screen/terminal.h"
 #include "screen/windows.h"
 
-int16_t list_window_column = 1;
-int16_t list_window_row = 1;
-int16_t list_window_widest = 0;
-
 namespace {
 
 // Empties listwin down to its frame.
@@ -29,14 +25,14 @@ int16_t list_window_add(const char* word, int16_t reset) {
     list_window_column = 1;
     list_window_row = 1;
     list_window_widest = 0;
-    wrefresh(listwin);
+    show_window(listwin);
   }
   int16_t len = static_cast<int16_t>(strlen(word));
   if (len == 0) return 0;
   if (len > list_window_widest) list_window_widest = len;
   wmove(listwin, list_window_row, list_window_column);
   waddstr(listwin, word);
-  wrefresh(listwin);
+  show_window(listwin);
   list_window_row++;
   if (list_window_row >= list_window_height - 1) {
     // The next column starts past the widest word so far; the next one is measured from
@@ -51,7 +47,7 @@ int16_t list_window_add(const char* word, int16_t reset) {
     list_window_row = 1;
     list_window_widest = len;
   }
-  wrefresh(listwin);
+  show_window(listwin);
   return 0;
 }
 
@@ -68,7 +64,7 @@ int16_t show_word_list(WordList list) {
       widest = len;
     }
     if (column + len >= list_window_width) {
-      wrefresh(listwin);
+      show_window(listwin);
       show_message("Press a key to see more...");
       read_key(cmdwin);
       clear_list_window();
@@ -81,7 +77,7 @@ int16_t show_word_list(WordList list) {
     waddstr(listwin, node->word);
     row++;
   }
-  wrefresh(listwin);
+  show_window(listwin);
   show_message("Press any key to continue...");
   read_key(cmdwin);
   return 0;

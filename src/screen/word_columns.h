@@ -14,9 +14,4 @@ int16_t list_window_add(const char* word, int16_t reset);
 // end; returns 0.
 int16_t show_word_list(WordList list);
 
-// Where the running display writes its next word.
-extern int16_t list_window_column;
-extern int16_t list_window_row;
-extern int16_t list_window_widest;
-
 #endif

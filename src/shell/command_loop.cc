@@ -34,24 +34,28 @@ constexpr const char* menu_lines[] = {
     nullptr,
 };
 
-constexpr int menu_height = 18;
-constexpr int menu_width = 70;
-constexpr int menu_top = 3;
-constexpr int menu_left = 5;
 constexpr int menu_first_row = 2;
 constexpr int menu_text_column = 10;
 
-// Shows the key just read, as a character and as its code.
+// Shows the key just read, as a character and as its code; a control character shows in
+// caret form (^J), so that it cannot move the text off its line.
 void show_key_trace(int key) {
   char text[32];
-  snprintf(text, sizeof text, "KEY=[%c][%d]", key, key);
+  if (key >= ' ' && key < 0x7F) {
+    snprintf(text, sizeof text, "KEY=[%c][%d]", key, key);
+  } else {
+    snprintf(text, sizeof text, "KEY=[%s][%d]", keyname(key), key);
+  }
   show_message(text);
 }
+
+// Whether the screen the game started on has room for the menu below the message line.
+bool menu_fits() { return list_window_top + list_window_height >= menu_top + menu_height; }
 
 }  // namespace
 
 int show_menu() {
-  WINDOW* menuwin = newwin(menu_height, menu_width, menu_top, menu_left);
+  menuwin = new_window(menu_height, menu_width);
   frame_window(menuwin);
   noecho();
   cbreak();
@@ -60,14 +64,15 @@ int show_menu() {
     wmove(menuwin, row, menu_text_column);
     waddstr(menuwin, *line);
   }
-  wrefresh(menuwin);
+  show_window(menuwin);
   int key;
   do {
     key = read_key(cmdwin);
-  } while (key <= 0 || key > 255 || strchr(menu_keys, key) == nullptr);
+  } while (!is_plain_key(key) || key == 0 || strchr(menu_keys, key) == nullptr);
   wclear(menuwin);
-  wrefresh(menuwin);
+  show_window(menuwin);
   delwin(menuwin);
+  menuwin = nullptr;
   return key;
 }
 
@@ -76,20 +81,22 @@ int command_loop() {
     noecho();
     cbreak();
     int key;
-    // A screen too short for the menu reads the key at the prompt instead of drawing the
-    // menu off its bottom edge.
-    if (menu_enabled && LINES >= menu_top + menu_height) {
+    // A screen too short for the menu when the game started reads the key at the prompt
+    // instead of drawing the menu off its bottom edge.
+    if (menu_enabled && menu_fits()) {
       key = show_menu();
       touchwin(cmdwin);
-      wrefresh(cmdwin);
+      show_window(cmdwin);
       touchwin(boardwin);
-      wrefresh(boardwin);
+      show_window(boardwin);
       touchwin(listwin);
-      wrefresh(listwin);
+      show_window(listwin);
     } else {
       wmove(cmdwin, 1, command_key_column);
-      wrefresh(cmdwin);
+      show_window(cmdwin);
       key = read_key(cmdwin);
+      // A special key means nothing here: no command, and nothing on the screen changes.
+      if (!is_plain_key(key)) continue;
     }
     clear_message();
     if (debug_flags != 0) show_key_trace(key);

@@ -23,18 +23,19 @@ namespace {
 constexpr size_t input_size = 256;  // a typed line holds at most 255 characters
 constexpr const char* game_running = "Game already in progress !!  Cancel first.";
 
-// Reads one line typed after a prompt on the message line, echoed as it is typed.
-void read_input(const char* prompt, char* buffer) {
-  nocbreak();
-  echo();
+// Reads one line typed after a prompt on the message line, shown as it is typed in the
+// rest of the line, into a buffer of size bytes.
+void read_input(const char* prompt, char* buffer, size_t size) {
   show_prompt(prompt);
-  read_line(cmdwin, buffer, input_size);
+  int prompt_columns = text_columns(prompt, strlen(prompt));
+  read_field(cmdwin, message_row, line_column + prompt_columns, line_width - prompt_columns, buffer, size);
 }
 
-// Reads a word length typed after a prompt; returns 0 with the number, or -1 after
+// Reads a word-length limit typed after a prompt; returns 0 with the number, or -1 after
 // showing the message for no number or for a number outside 2 to 9.
-int read_length(const char* prompt, char* buffer, const char* no_number, const char* out_of_range, int* length) {
-  read_input(prompt, buffer);
+int read_length_limit(const char* prompt, char* buffer, size_t size, const char* no_number,
+                      const char* out_of_range, int* length) {
+  read_input(prompt, buffer, size);
   if (sscanf(buffer, "%d", length) != 1) {
     show_message(no_number);
     return -1;
@@ -57,7 +58,7 @@ int16_t cancel_command() {
   clear_board_letters();
   draw_board();
   show_counts(0, 0);
-  wrefresh(boardwin);
+  show_window(boardwin);
   list_window_add("", 1);
   show_debug("");
   return 0;
@@ -69,8 +70,9 @@ int16_t save_command() {
     return 0;
   }
   char name[input_size];
-  read_input("Enter filename: ", name);
-  if (save_game_file(name) < 0) show_message(path_message("Couldn't save game to file [%s]\n", name).c_str());
+  read_input("Enter filename: ", name, sizeof name);
+  if (save_game_file(name) < 0)
+    show_message(quoted_message("Couldn't save game to file [%s]\n", name).c_str());
   return 0;
 }
 
@@ -80,9 +82,9 @@ int16_t load_command() {
     return 0;
   }
   char name[input_size];
-  read_input("Enter filename: ", name);
+  read_input("Enter filename: ", name, sizeof name);
   if (load_game_file(name) < 0) {
-    show_message(path_message("Couldn't load file [%s]\n", name).c_str());
+    show_message(quoted_message("Couldn't load file [%s]\n", name).c_str());
     return 0;
   }
   game_in_progress = 1;
@@ -115,7 +117,7 @@ int16_t matrix_command() {
     return 0;
   }
   char text[input_size] = {};
-  read_input("Matrix (ie: abcdefghijklmnop): ", text);
+  read_input("Matrix (ie: abcdefghijklmnop): ", text, sizeof text);
   if (strlen(text) != board_cells || fill_board(text, board_rows, board_cols) < 0) {
     show_message("Must enter 16 matrix letters !!");
     return -1;
@@ -145,7 +147,7 @@ int16_t give_up_command() {
 
 int16_t dictionary_command() {
   char name[input_size];
-  read_input("Enter filename: ", name);
+  read_input("Enter filename: ", name, sizeof name);
   load_dictionary(name);
   return 0;
 }
@@ -158,12 +160,14 @@ int16_t word_lengths_command() {
   char buffer[input_size];
   int minimum = 0;
   int maximum = 0;
-  if (read_length("Enter MINIMUM word length (range=2-9): ", buffer, "ERROR: Illegal minimum length given!!",
-                  "ERROR: Minimum length out of range [2-9] !!", &minimum) < 0) {
+  if (read_length_limit("Enter MINIMUM word length (range=2-9): ", buffer, sizeof buffer,
+                        "ERROR: Illegal minimum length given!!",
+                        "ERROR: Minimum length out of range [2-9] !!", &minimum) < 0) {
     return -1;
   }
-  if (read_length("Enter MAXIMUM word length (range=2-9): ", buffer, "ERROR: Illegal maximum length given!!",
-                  "ERROR: Maximum length out of range [2-9] !!", &maximum) < 0) {
+  if (read_length_limit("Enter MAXIMUM word length (range=2-9): ", buffer, sizeof buffer,
+                        "ERROR: Illegal maximum length given!!",
+                        "ERROR: Maximum length out of range [2-9] !!", &maximum) < 0) {
     return -1;
   }
   if (minimum > maximum) {

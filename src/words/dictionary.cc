@@ -25,8 +25,8 @@ int begin_block() {
     show_message("Realloc() failed !!");
     return -1;
   }
-  auto* grown = static_cast<DictBlock*>(
-      realloc(dictionary.blocks, sizeof(DictBlock) * (dictionary.block_count + 1)));
+  auto* grown =
+      static_cast<DictBlock*>(realloc(dictionary.blocks, sizeof(DictBlock) * (dictionary.block_count + 1)));
   if (grown == nullptr) {
     show_message("Realloc() failed !!");
     return -1;
@@ -75,7 +75,8 @@ int16_t word_acceptable(const char* text, int16_t length) {
 
 uint32_t dict_word_count() {
   uint32_t sum = 0;
-  for (int i = 0; i < dictionary.block_count; i++) sum += static_cast<uint16_t>(dictionary.blocks[i].word_count);
+  for (int i = 0; i < dictionary.block_count; i++)
+    sum += static_cast<uint16_t>(dictionary.blocks[i].word_count);
   return sum;
 }
 
@@ -86,14 +87,14 @@ int16_t load_dictionary(const char* path) {
   }
   TextReader reader;
   if (text_open_read(&reader, path) != 0) {
-    show_message(path_message("Cannot open dictionary file [%s] !!", path).c_str());
+    show_message(quoted_message("Cannot open dictionary file [%s] !!", path).c_str());
     return -1;
   }
   if (dictionary.blocks != nullptr) {
     show_message("Freeing old dictionary...");
     free_dictionary();
   }
-  show_message(path_message("Loading dictionary [%s]...", path).c_str());
+  show_message(quoted_message("Loading dictionary [%s]...", path).c_str());
   auto* line = static_cast<char*>(malloc(line_buffer_size));
   if (line == nullptr) {
     text_close_read(&reader);
@@ -117,8 +118,10 @@ int16_t load_dictionary(const char* path) {
       // A piece that fills the buffer without a newline is part of an overlong line,
       // which is dropped whole rather than read as several words.
       in_long_line = !complete && length == line_buffer_size - 1;
-      if (was_long || in_long_line) length = 0;
-      else if (complete) length--;
+      if (was_long || in_long_line)
+        length = 0;
+      else if (complete)
+        length--;
     }
     if (need_block) {
       if (begin_block() != 0) {
@@ -152,8 +155,8 @@ int16_t load_dictionary(const char* path) {
   text_close_read(&reader);
   free(line);
   remember_path(path);
-  show_message(path_message("Dictionary [%s] loaded, with %lu words.", path,
-                            static_cast<unsigned long>(dict_word_count()))
+  show_message(quoted_message("Dictionary [%s] loaded, with %lu words.", path,
+                              static_cast<unsigned long>(dict_word_count()))
                    .c_str());
   return 0;
 }

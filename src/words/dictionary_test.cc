@@ -271,13 +271,14 @@ TEST_F(DictionaryLoad, ReportsEachOutcomeOnTheMessageLine) {
   }
 }
 
-TEST_F(DictionaryLoad, LongPathIsShownByItsTail) {
+TEST_F(DictionaryLoad, LongPathIsShortenedInItsMiddle) {
   std::string missing = path(std::string(150, 'n') + ".txt");
   ASSERT_EQ(load_dictionary(missing.c_str()), -1);
-  // 94 characters of room: "..." and the last 91 characters of the path.
-  std::string expected = "Cannot open dictionary file [..." + missing.substr(missing.size() - 91) + "] !!";
-  ASSERT_EQ(expected.size(), 127u);
-  EXPECT_EQ(message_line(), expected.substr(0, 76));
+  // 43 columns of room: the first 20 characters of the path, "..." and its last 20.
+  std::string expected = "Cannot open dictionary file [" + missing.substr(0, 20) + "..." +
+                         missing.substr(missing.size() - 20) + "] !!";
+  ASSERT_EQ(expected.size(), 76u);
+  EXPECT_EQ(message_line(), expected);
 }
 
 TEST_F(DictionaryLoad, FailedOpenKeepsTheDictionaryAndItsPath) {

@@ -109,19 +109,6 @@ void reset_game_state() {
   link_neighbours();
 }
 
-std::string write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return path;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string make_temp_dir() {
   char name[] = "/tmp/tessary-test-XXXXXX";
   return mkdtemp(name);

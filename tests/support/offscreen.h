@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "support/files.h"
+
 // Starts curses on an invisible screen of the given size and terminal type and creates the
 // game's windows.
 void open_offscreen(int lines = 25, int columns = 80, const char* terminal = "xterm");
@@ -26,12 +28,6 @@ std::string debug_line();
 
 // Frees the Dictionary and both lists and puts every setting back to its default.
 void reset_game_state();
-
-// Writes a file with the given bytes; returns its path.
-std::string write_file(const std::string& path, const std::string& bytes);
-
-// Reads a whole file; an absent file gives the empty string.
-std::string read_file(const std::string& path);
 
 // A new empty directory for a test's files.
 std::string make_temp_dir();

@@ -10,157 +10,14 @@
 #include <vector>
 
 #include "terminal/harness.h"
+#include "terminal/session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int message_row = 2;
-constexpr int message_column = 2;
-constexpr int message_width = 76;
-constexpr int prompt_row = 1;  // the command prompt, where keys are read with the menu off
-constexpr int prompt_column = 26;
-constexpr int entry_row = 13;  // the word-entry field during play
-constexpr int entry_column = 46;
-
-// The commands fixture: its dictionary on the matrix CATS / ODOG / XXXX / XXXX holds the
-// seven words AT CAT CATS COAT DOG GOD TOGS (ZEBRA cannot be traced).
+// The commands fixture's matrix, on which its dictionary holds AT CAT CATS COAT DOG GOD TOGS.
 constexpr const char* matrix = "CATSODOGXXXXXXXX";
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The message line holding exactly a text, blanks after it.
-std::string message_line(const std::string& text) {
-  return text + std::string(text.size() < message_width ? message_width - text.size() : 0, ' ');
-}
-
-using Env = std::map<std::string, std::string>;
-
-// A game started in a directory of its own holding the fixture files, with the menu
-// turned off once it is up so that every key is read at the command prompt.
-class Game {
- public:
-  explicit Game(Env env = {}) : directory_(make_directory()), term(options(directory_, std::move(env))) {}
-
-  ~Game() {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
-  // Waits for the menu and the start-up message, then turns the menu off.
-  void open(const std::string& startup_message = "Dictionary [commands.words] loaded, with 8 words.") {
-    ASSERT_TRUE(term.wait_for_text(19, 15, "          Select a letter: ", 19, 42)) << term.dump();
-    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(startup_message)))
-        << term.dump();
-    term.type("v");
-    expect_message("");
-  }
-
-  // Waits until the message line holds exactly text and the next command key is awaited.
-  void expect_message(const std::string& text) {
-    ASSERT_TRUE(
-        term.wait_for_text(message_row, message_column, message_line(text), prompt_row, prompt_column))
-        << "expected message [" << text << "]\n"
-        << term.dump();
-  }
-
-  // Waits until play reads a word, with the message line holding exactly text.
-  void expect_play(const std::string& text) {
-    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(text), entry_row, entry_column))
-        << "expected play with message [" << text << "]\n"
-        << term.dump();
-  }
-
-  // Waits for a prompt on the message line with the cursor after it, then answers: a line
-  // (keys ending in a newline) is typed, its echo after the prompt awaited, and entered;
-  // anything else is typed as single keys.
-  void answer(const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt, message_row,
-                                   message_column + static_cast<int>(prompt.size())))
-        << "expected prompt [" << prompt << "]\n"
-        << term.dump();
-    if (keys.empty() || keys.back() != '\n') {
-      term.type(keys);
-      return;
-    }
-    std::string line = keys.substr(0, keys.size() - 1);
-    term.type(line);
-    ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt + line, message_row,
-                                   message_column + static_cast<int>(prompt.size() + line.size())))
-        << "expected [" << line << "] echoed after the prompt\n"
-        << term.dump();
-    term.type("\n");
-  }
-
-  // Starts a game with P and leaves play with Q, so a game is in progress.
-  void start_and_leave() {
-    term.type("p");
-    expect_play("Done.");
-    leave_play();
-  }
-
-  void leave_play() {
-    term.type("q\n");
-    expect_message("");
-  }
-
-  // Tells the game state by what R does: play resumes, or the refusal is shown.
-  void expect_game(bool in_progress) {
-    term.type("x");  // a key without a command clears the message line
-    expect_message("");
-    term.type("r");
-    if (in_progress) {
-      expect_play("");
-      leave_play();
-    } else {
-      expect_message("No game in progress to resume !!");
-    }
-  }
-
-  // The status panel's value fields and the Board's letters, as shown.
-  std::string limits() { return term.text(6, 34, 11) + "|" + term.text(6, 48, 10); }
-  std::string counters() {
-    return term.text(7, 34, 11) + "|" + term.text(8, 34, 11) + "|" + term.text(8, 48, 10);
-  }
-  std::string letters() {
-    std::string text;
-    for (int i = 0; i < 4; i++) {
-      for (int j = 0; j < 4; j++) text += term.cell(7 + 2 * i, 8 + 4 * j);
-    }
-    return text;
-  }
-
-  std::string file(const std::string& name) const { return directory_ + "/" + name; }
-
- private:
-  static std::string make_directory() {
-    char name[] = "/tmp/tessary-commands-XXXXXX";
-    std::string directory = mkdtemp(name);
-    for (const char* fixture :
-         {"commands.words", "commands_other.words", "commands_game.sav", "give_up_pages.words"}) {
-      fs::copy_file(test_data(fixture), directory + "/" + fixture);
-    }
-    return directory;
-  }
-
-  static TerminalOptions options(const std::string& directory, Env env) {
-    TerminalOptions options;
-    options.directory = directory;
-    options.env = {{"TESSARYDICT", "commands.words"}, {"TESSARYMATRIX", matrix}};
-    for (const auto& [name, value] : env) options.env[name] = value;
-    return options;
-  }
-
-  std::string directory_;
-
- public:
-  Terminal term;
-};
 
 // A prompt awaited and the keys typed to it; an empty prompt types at once.
 struct Step {
@@ -184,7 +41,7 @@ class CommandTransition : public ::testing::TestWithParam<Transition> {};
 
 TEST_P(CommandTransition, ShowsItsMessageAndLeavesItsState) {
   const Transition& t = GetParam();
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   if (t.game_before) {
     ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
@@ -205,11 +62,6 @@ TEST_P(CommandTransition, ShowsItsMessageAndLeavesItsState) {
   ASSERT_NO_FATAL_FAILURE(game.expect_game(t.game_after));
 }
 
-const std::string file_prompt = "Enter filename: ";
-const std::string matrix_prompt = "Matrix (ie: abcdefghijklmnop): ";
-const std::string minimum_prompt = "Enter MINIMUM word length (range=2-9): ";
-const std::string maximum_prompt = "Enter MAXIMUM word length (range=2-9): ";
-const std::string give_up_prompt = "Are you sure you want to give up (YN) ? ";
 const std::string refused = "Game already in progress !!  Cancel first.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,7 +202,7 @@ TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
   for (std::string word; std::getline(in, word);) words.push_back(word);
   ASSERT_EQ(words.size(), 113u);
 
-  Game game(Env{{"TESSARYDICT", "give_up_pages.words"}, {"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}});
+  GameSession game(Env{{"TESSARYDICT", "give_up_pages.words"}, {"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}});
   ASSERT_NO_FATAL_FAILURE(game.open("Dictionary [give_up_pages.words] loaded, with 113 words."));
   game.term.type("p");
   ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
@@ -360,8 +212,8 @@ TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
   ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "Y"));
 
   const std::string more = "Press a key to see more...";
-  ASSERT_TRUE(game.term.wait_for_text(message_row, message_column, message_line(more), message_row,
-                                      message_column + static_cast<int>(more.size())))
+  ASSERT_TRUE(game.term.wait_for_text(place::message_row, place::line_column, message_line(more),
+                                      place::message_row, place::line_column + static_cast<int>(more.size())))
       << game.term.dump();
   EXPECT_EQ(game.term.text(17, 1, 3), words[0]) << game.term.dump();
   EXPECT_EQ(game.term.text(23, 1, 3), words[6]) << game.term.dump();
@@ -371,8 +223,8 @@ TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
   game.term.type(" ");
   const std::string done = "Press any key to continue...";
   ASSERT_TRUE(game.term.wait_for_text(17, 1, words[112] + "  ") &&
-              game.term.wait_for_text(message_row, message_column, message_line(done), message_row,
-                                      message_column + static_cast<int>(done.size())))
+              game.term.wait_for_text(place::message_row, place::line_column, message_line(done),
+                                      place::message_row, place::line_column + static_cast<int>(done.size())))
       << game.term.dump();
   EXPECT_EQ(game.term.text(18, 1, 3), "   ") << "the last page holds one word\n" << game.term.dump();
 
@@ -385,7 +237,7 @@ TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
 }
 
 TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
   game.term.type("g");
@@ -400,9 +252,10 @@ TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
 
   game.term.type("c");
   bool reset = game.term.wait_until([&] {
-    return game.term.text(message_row, message_column, message_width) == std::string(message_width, ' ') &&
-           game.term.cursor_row() == prompt_row && game.term.cursor_column() == prompt_column &&
-           game.letters() == std::string(16, ' ') &&
+    return game.term.text(place::message_row, place::line_column, place::line_width) ==
+               std::string(place::line_width, ' ') &&
+           game.term.cursor_row() == place::command_row &&
+           game.term.cursor_column() == place::command_key_column && game.letters() == std::string(16, ' ') &&
            game.counters() == "Words:    0|Found:    0|Left:    0" &&
            game.term.text(17, 1, 78) == std::string(78, ' ');
   });
@@ -410,7 +263,7 @@ TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
 }
 
 TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("l");
   ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "commands_game.sav\n"));
@@ -421,14 +274,14 @@ TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
   game.term.type("r");
   ASSERT_TRUE(game.term.wait_until([&] {
     return game.counters() == "Words:    3|Found:    1|Left:    2" && game.term.text(17, 1, 4) == "DOG " &&
-           game.term.cursor_row() == entry_row && game.term.cursor_column() == entry_column;
+           game.term.cursor_row() == place::entry_row && game.term.cursor_column() == place::entry_column;
   })) << game.term.dump();
   game.term.type("god\n");
   ASSERT_NO_FATAL_FAILURE(game.expect_play("[GOD] added to player's list !"));
 }
 
 TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("m");
   ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "abcdefghijklmnop\n"));
@@ -441,7 +294,7 @@ TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
 }
 
 TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("p");
   ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
@@ -451,7 +304,7 @@ TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
   game.term.type("s");
   ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "saved.sav\n"));
   ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "saved.sav"));
-  EXPECT_EQ(read_bytes(game.file("saved.sav")),
+  EXPECT_EQ(read_file(game.file("saved.sav")),
             "4 4\r\nCATSODOGXXXXXXXX\r\n"
             "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n");
 }
@@ -470,7 +323,7 @@ class WordLengths : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(WordLengths, ChecksBothLimitsAndReloadsTheDictionary) {
   const LengthCase& c = GetParam();
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("w");
   ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, c.answers[0] + "\n"));
@@ -510,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LengthCase>& test) { return std::string(test.param.name); });
 
 TEST(Commands, WordLengthsThreeAndThreeLeaveOnlyThreeLetterWords) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("w");
   ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "3\n"));
@@ -528,7 +381,7 @@ TEST(Commands, WordLengthsThreeAndThreeLeaveOnlyThreeLetterWords) {
 }
 
 TEST(Commands, WordLengthsWithoutADictionaryChangeTheLimits) {
-  Game game(Env{{"TESSARYDICT", ""}});
+  GameSession game(Env{{"TESSARYDICT", ""}});
   ASSERT_NO_FATAL_FAILURE(game.open("Invalid dictionary path !!"));
   game.term.type("w");
   ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "3\n"));
@@ -538,7 +391,7 @@ TEST(Commands, WordLengthsWithoutADictionaryChangeTheLimits) {
 }
 
 TEST(Commands, DictionaryDuringAGameServesTheNextGame) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   ASSERT_NO_FATAL_FAILURE(game.start_and_leave());
   game.term.type("d");
@@ -566,7 +419,7 @@ TEST(Commands, DictionaryDuringAGameServesTheNextGame) {
 }
 
 TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {
-  Game game;
+  GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
   game.term.type("d");
   ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "missing.words\n"));

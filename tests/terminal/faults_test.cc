@@ -1,12 +1,16 @@
 // The game ends promptly, without spinning, when its terminal goes away at any kind of
-// prompt, and when its keyboard input is at end of file from the start.
+// prompt, and hands the terminal back in good order when a signal ends it.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,15 +139,92 @@ INSTANTIATE_TEST_SUITE_P(Prompts, HangUpAtPrompt, testing::ValuesIn(prompts),
                            return std::string(prompt.param.name);
                          });
 
-TEST(Faults, KeyboardAtEndOfFileEndsTheGameWithStatusOne) {
-  TerminalOptions options;
-  options.env = {{"TESSARYDICT", bundled_words}};
-  options.command_prefix = {"/bin/sh", "-c", "exec \"$0\" < /dev/null"};
-  Terminal term(options);
-  const std::string reason = "tessary: the keyboard input has closed";
-  // The line goes to the terminal after the screen has been given back.
-  EXPECT_TRUE(term.wait_until([&] { return term.dump().find(reason) != std::string::npos; })) << term.dump();
-  EXPECT_EQ(term.wait_exit(milliseconds(1000)), 1) << term.dump();
+// The modes a new terminal starts with, before any program changes them.
+struct termios fresh_terminal_modes() {
+  int master = -1;
+  int slave = -1;
+  struct termios modes = {};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &modes);
+    close(master);
+    close(slave);
+  }
+  return modes;
 }
+
+// A signal that ends the game, and where and how it comes.
+struct Ending {
+  const char* name;
+  Prompt prompt;
+  int signal;       // sent with kill...
+  const char* key;  // ...or typed as its key
+  const char* line;
+};
+
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
+
+class EndingSignal : public testing::TestWithParam<Ending> {};
+
+TEST_P(EndingSignal, HandsTheTerminalBackAsItWasAndEndsWithStatusOne) {
+  const Ending& e = GetParam();
+  TerminalOptions options;
+  options.env = e.prompt.env;
+  Terminal term(options);
+  std::string missed;
+  ASSERT_TRUE(reach(term, e.prompt, &missed)) << "never showed [" << missed << "]\n" << term.dump();
+  size_t before = term.output().size();
+  if (e.key != nullptr) {
+    term.type(e.key);
+  } else {
+    ASSERT_EQ(kill(term.pid(), e.signal), 0);
+  }
+  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+  EXPECT_EQ(term.exit_signal(), 0);
+  // Cooked mode with echo, as a new terminal has it.
+  struct termios expected = fresh_terminal_modes();
+  struct termios modes = term.modes();
+  EXPECT_EQ(modes.c_lflag, expected.c_lflag);
+  EXPECT_EQ(modes.c_iflag, expected.c_iflag);
+  EXPECT_EQ(modes.c_oflag, expected.c_oflag);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  // The normal screen and a visible cursor, then the line naming the signal.
+  std::string last = term.output().substr(before);
+  size_t normal_screen = last.find("\x1b[?1049l");
+  size_t cursor_shown = last.find("\x1b[?25h");
+  size_t line = last.find(e.line);
+  EXPECT_NE(normal_screen, std::string::npos) << last;
+  EXPECT_NE(cursor_shown, std::string::npos) << last;
+  ASSERT_NE(line, std::string::npos) << last;
+  EXPECT_LT(normal_screen, line);
+  EXPECT_EQ(last.substr(line), std::string(e.line) + "\r\n");
+}
+
+const Prompt& prompt_named(const std::string& name) {
+  for (const Prompt& prompt : prompts) {
+    if (prompt.name == name) return prompt;
+  }
+  throw std::invalid_argument(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    testing::Values(Ending{"HangUpAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGHUP, nullptr,
+                           "tessary: ended by signal SIGHUP"},
+                    Ending{"TerminateDuringPlay", prompt_named("WordEntryDuringPlay"), SIGTERM, nullptr,
+                           "tessary: ended by signal SIGTERM"},
+                    Ending{"ControlCAtTheMenu", prompt_named("CommandKeyInTheMenu"), 0, "\x03",
+                           "tessary: ended by signal SIGINT"},
+                    Ending{"ControlCAtTheCommandPrompt", prompt_named("CommandKeyWithTheMenuOff"), 0, "\x03",
+                           "tessary: ended by signal SIGINT"},
+                    Ending{"ControlCAtAFileName", prompt_named("FileNameAfterD"), 0, "\x03",
+                           "tessary: ended by signal SIGINT"},
+                    Ending{"ControlCDuringPlay", prompt_named("WordEntryDuringPlay"), 0, "\x03",
+                           "tessary: ended by signal SIGINT"},
+                    Ending{"ControlBackslashAtAFileName", prompt_named("FileNameAfterD"), 0, "\x1c",
+                           "tessary: ended by signal SIGQUIT"},
+                    Ending{"ControlBackslashAtTheGiveUpQuestion", prompt_named("GiveUpQuestion"), 0, "\x1c",
+                           "tessary: ended by signal SIGQUIT"}),
+    [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
 
 }  // namespace

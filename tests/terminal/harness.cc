@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,14 +101,14 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   for (char** entry = environ; *entry != nullptr; entry++) {
     std::string item = *entry;
     std::string name = item.substr(0, item.find('='));
-    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "TERMINFO" ||
-        name == "ESCDELAY" || name.rfind("TESSARY", 0) == 0) {
+    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "TERMINFO" || name == "ESCDELAY" ||
+        name.rfind("TESSARY", 0) == 0) {
       continue;
     }
     env.push_back(item);
   }
   env.push_back(std::string("TERMINFO=") + TESSARY_TERMINFO);
-  env.push_back("TERM=xterm-norep");
+  if (options.env.count("TERM") == 0) env.push_back("TERM=xterm-norep");
   env.push_back("ESCDELAY=25");
   for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
   std::vector<char*> envp;
@@ -171,6 +172,48 @@ void Terminal::type(const std::string& keys) {
   }
 }
 
+void Terminal::press(const std::string& key) {
+  struct Named {
+    const char* name;
+    VTermKey key;
+  };
+  static const Named named[] = {
+      {"Up", VTERM_KEY_UP},         {"Down", VTERM_KEY_DOWN},           {"Left", VTERM_KEY_LEFT},
+      {"Right", VTERM_KEY_RIGHT},   {"Home", VTERM_KEY_HOME},           {"End", VTERM_KEY_END},
+      {"PageUp", VTERM_KEY_PAGEUP}, {"PageDown", VTERM_KEY_PAGEDOWN},   {"Insert", VTERM_KEY_INS},
+      {"Delete", VTERM_KEY_DEL},    {"Backspace", VTERM_KEY_BACKSPACE}, {"Escape", VTERM_KEY_ESCAPE},
+  };
+  VTermKey code = VTERM_KEY_NONE;
+  for (const Named& n : named) {
+    if (key == n.name) code = n.key;
+  }
+  if (code == VTERM_KEY_NONE && key.size() >= 2 && key[0] == 'F') {
+    int number = std::stoi(key.substr(1));
+    if (number >= 1 && number <= 12) code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(number));
+  }
+  if (code == VTERM_KEY_NONE) throw std::invalid_argument("no such key: " + key);
+  // The emulator writes the key's bytes to the game through its output callback.
+  vterm_keyboard_key(vt_, code, VTERM_MOD_NONE);
+}
+
+void Terminal::resize(int rows, int columns) {
+  pump(milliseconds(0));
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  // The kernel tells the game's process group with a SIGWINCH.
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot resize the terminal");
+}
+
+struct termios Terminal::modes() {
+  struct termios modes = {};
+  if (tcgetattr(master_, &modes) != 0) throw std::runtime_error("cannot read the terminal's modes");
+  return modes;
+}
+
 bool Terminal::pump(milliseconds timeout) {
   if (master_ < 0) return false;
   struct pollfd fd = {master_, POLLIN, 0};
@@ -184,6 +227,7 @@ bool Terminal::pump(milliseconds timeout) {
   for (;;) {
     ssize_t length = read(master_, buffer, sizeof buffer);
     if (length > 0) {
+      output_.append(buffer, static_cast<size_t>(length));
       vterm_input_write(vt_, buffer, static_cast<size_t>(length));
       got = true;
       continue;
@@ -261,7 +305,8 @@ std::string Terminal::cell(int row, int column) {
   VTermPos pos = {row, column};
   if (vterm_screen_get_cell(screen_, pos, &screen_cell) == 0 || screen_cell.chars[0] == 0) return " ";
   std::string out;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && screen_cell.chars[i] != 0; i++) out += utf8(screen_cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && screen_cell.chars[i] != 0; i++)
+    out += utf8(screen_cell.chars[i]);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #define TESSARY_TESTS_TERMINAL_HARNESS_H
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -18,7 +19,8 @@ struct VTermScreen;
 struct TerminalOptions {
   int rows = 25;
   int columns = 80;
-  std::map<std::string, std::string> env;   // variables to set; TESSARY* are cleared otherwise
+  std::map<std::string, std::string> env;   // variables to set; TESSARY* are cleared otherwise,
+                                            // TERM is the harness's own unless set here
   std::string directory;                    // working directory; empty: a new temporary one
   std::string binary;                       // empty: the tessary of this build
   std::vector<std::string> args;            // command-line arguments after the program's name
@@ -37,6 +39,17 @@ class Terminal {
   // Sends bytes to the game as typed keys.
   void type(const std::string& keys);
 
+  // Presses a special key as the terminal sends it in its present mode: Up, Down, Left,
+  // Right, Home, End, PageUp, PageDown, Insert, Delete, Backspace, Escape, F1 to F12.
+  void press(const std::string& key);
+
+  // Changes the terminal's size, as a window being resized does: the emulator's screen
+  // takes the new size and the game is told of it.
+  void resize(int rows, int columns);
+
+  // The terminal's present modes (echo, canonical input, ...) as the game's side sees them.
+  struct termios modes();
+
   // The character at a screen cell, as UTF-8; a blank for an empty cell.
   std::string cell(int row, int column);
 
@@ -46,9 +59,16 @@ class Terminal {
   // A whole row, trailing blanks removed.
   std::string row(int row);
 
+  // The screen's size.
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
   // The cursor's row and column.
   int cursor_row();
   int cursor_column();
+
+  // Every byte the game has written to the terminal so far.
+  const std::string& output() const { return output_; }
 
   // The number of beeps so far.
   int bells() const { return bells_; }
@@ -101,6 +121,7 @@ class Terminal {
   int signal_ = 0;
   bool running_ = false;
   int bells_ = 0;
+  std::string output_;
   int rows_;
   int columns_;
   std::string directory_;

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
-#include "terminal/temp_directory.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ ScreenMap screen_with(const std::string& message, bool menu) {
 }
 
 ::testing::AssertionResult wait_for_menu(Terminal& term, const std::string& message) {
-  return wait_for_screen(term, screen_with(message, true), menu_cursor_row, menu_cursor_column);
+  return wait_for_screen(term, screen_with(message, true), place::menu_key_row, place::menu_key_column);
 }
 
 ::testing::AssertionResult wait_for_prompt(Terminal& term, const std::string& message) {
-  return wait_for_screen(term, screen_with(message, false), prompt_cursor_row, prompt_cursor_column);
+  return wait_for_screen(term, screen_with(message, false), place::command_row, place::command_key_column);
 }
 
 TEST(Menu, KeysOutsideTheMenuAreDroppedUntilAMenuKeyComes) {
@@ -161,10 +161,10 @@ TEST(Menu, RepaintBringsBackTheGameUnderTheMenu) {
   game.put(17, 1, "CAT");
   ScreenMap with_menu = game;
   draw_menu(with_menu);
-  ASSERT_TRUE(wait_for_screen(term, with_menu, menu_cursor_row, menu_cursor_column));
+  ASSERT_TRUE(wait_for_screen(term, with_menu, place::menu_key_row, place::menu_key_column));
 
   term.type("V");
-  EXPECT_TRUE(wait_for_screen(term, game, prompt_cursor_row, prompt_cursor_column));
+  EXPECT_TRUE(wait_for_screen(term, game, place::command_row, place::command_key_column));
 }
 
 TEST(Menu, CommandLineArgumentsChangeNothing) {
@@ -185,7 +185,7 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
     TerminalOptions options;
     options.rows = rows;
     Terminal term(options);
-    ASSERT_TRUE(term.wait_for_text(2, 2, no_dictionary, prompt_cursor_row, prompt_cursor_column))
+    ASSERT_TRUE(term.wait_for_text(2, 2, no_dictionary, place::command_row, place::command_key_column))
         << rows << " lines\n"
         << term.dump();
     EXPECT_TRUE(term.wait_quiet());
@@ -193,7 +193,7 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
     EXPECT_EQ(term.text(rows - 1, 0, 3), "└──") << term.dump();
     EXPECT_EQ(term.text(rows - 2, 4, 2), "  ") << term.dump();
     term.type("S");
-    EXPECT_TRUE(term.wait_for_text(2, 2, "No game to save !!", prompt_cursor_row, prompt_cursor_column))
+    EXPECT_TRUE(term.wait_for_text(2, 2, "No game to save !!", place::command_row, place::command_key_column))
         << rows << " lines\n"
         << term.dump();
     term.type("q");

@@ -9,14 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "terminal/harness.h"
-#include "terminal/temp_directory.h"
+#include "terminal/places.h"
+#include "terminal/session.h"
 
 // A screen of blank cells that texts and frames are drawn into.
 class ScreenMap {
  public:
   ScreenMap(int rows, int columns)
       : rows_(rows), columns_(columns), cells_(rows, std::vector<std::string>(columns, " ")) {}
+
+  // The screen a terminal shows now, to compare a later screen with.
+  static ScreenMap shown_by_terminal(Terminal& term) {
+    ScreenMap map(term.rows(), term.columns());
+    for (int r = 0; r < map.rows_; r++) {
+      for (int c = 0; c < map.columns_; c++) map.cells_[r][c] = term.cell(r, c);
+    }
+    return map;
+  }
 
   // Writes an ASCII text from a cell on.
   void put(int row, int column, const std::string& text) {
@@ -91,25 +102,26 @@ inline ::testing::AssertionResult wait_for_screen(Terminal& term, const ScreenMa
 // The three windows as start-up draws them on a screen of at least 80 columns and 19 lines,
 // with the given word-length limits, zero counters, an empty Board and a blank message line.
 inline ScreenMap start_screen(int rows = 25, int columns = 80, int min = 2, int max = 9) {
+  using namespace place;
   ScreenMap map(rows, columns);
-  map.frame(0, 0, 5, 80);
-  map.put(0, 34, "  Tessary  ");
-  map.put(1, 2, "Command (CDGLMPQRSVW?): ");
-  map.frame(5, 0, 11, 80);
+  map.frame(0, 0, board_top, 80);
+  map.put(title_row, title_column, "  Tessary  ");
+  map.put(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ");
+  map.frame(board_top, 0, list_top - board_top, 80);
   char value[8];
   snprintf(value, sizeof value, "%4d", min);
-  map.put(6, 34, std::string("Min:   ") + value);
+  map.put(limits_row, panel_column, std::string("Min:   ") + value);
   snprintf(value, sizeof value, "%4d", max);
-  map.put(6, 48, std::string("Max:  ") + value);
-  map.put(7, 34, "Words:    0");
-  map.put(8, 34, "Found:    0");
-  map.put(8, 48, "Left:    0");
-  map.put(13, 34, "Enter word: ");
-  map.frame(16, 0, rows - 16, columns);
+  map.put(limits_row, panel_right_column, std::string("Max:  ") + value);
+  map.put(words_row, panel_column, "Words:    0");
+  map.put(found_row, panel_column, "Found:    0");
+  map.put(found_row, panel_right_column, "Left:    0");
+  map.put(entry_row, entry_label_column, "Enter word: ");
+  map.frame(list_top, 0, rows - list_top, columns);
   return map;
 }
 
-// The command menu drawn over a screen: an 18 by 70 window at row 3, column 5.
+// The command menu drawn over a screen.
 inline void draw_menu(ScreenMap& map) {
   static const char* const lines[] = {
       "Q       Quit Tessary",
@@ -128,23 +140,23 @@ inline void draw_menu(ScreenMap& map) {
       "",
       "          Select a letter: ",
   };
-  map.frame(3, 5, 18, 70);
-  int row = 3 + 2;
-  for (const char* line : lines) map.put(row++, 5 + 10, line);
+  map.frame(place::menu_top, place::menu_left, place::menu_height, place::menu_width);
+  int row = place::menu_top + 2;
+  for (const char* line : lines) map.put(row++, place::menu_left + 10, line);
 }
 
-// Where the cursor waits with the menu off: right after the command prompt.
-constexpr int prompt_cursor_row = 1;
-constexpr int prompt_cursor_column = 26;
-
-// Where the cursor waits while the menu is shown: right after "Select a letter: ".
-constexpr int menu_cursor_row = 19;
-constexpr int menu_cursor_column = 42;
-
-// Waits until the menu's last line is shown and the cursor waits after it for a key.
-inline bool wait_for_menu_key(Terminal& term) {
-  return term.wait_for_text(menu_cursor_row, 15, "          Select a letter: ", menu_cursor_row,
-                            menu_cursor_column);
+// A game drawn over a screen: the Board's 16 letters, the counters, the message line and
+// the words found, in the word window's first column.
+inline void draw_game(ScreenMap& map, const std::string& letters, int words, int found,
+                      const std::string& text, const std::vector<std::string>& found_words) {
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++)
+      map.put(place::letter_row + 2 * i, place::letter_column + 4 * j, letters.substr(4 * i + j, 1));
+  }
+  for (const At& at : counters(words, found)) map.put(at.row, at.column, at.text);
+  map.put(place::message_row, place::line_column, text);
+  int row = place::first_word_row;
+  for (const std::string& word : found_words) map.put(row++, 1, word);
 }
 
 // Options for a game whose working directory holds CAT, CATS, DOG, DOGS and ZEBRA as "words"

@@ -5,10 +5,11 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
-#include "terminal/temp_directory.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ TEST_P(StartupScreen, MenuOverTheWindowsThenEveryCellOfTheWindowsAlone) {
   ScreenMap with_menu = start_screen(c.rows, c.columns, c.min, c.max);
   with_menu.put(2, 2, c.message);
   draw_menu(with_menu);
-  ASSERT_TRUE(wait_for_screen(term, with_menu, menu_cursor_row, menu_cursor_column));
+  ASSERT_TRUE(wait_for_screen(term, with_menu, place::menu_key_row, place::menu_key_column));
 
   // With the menu off the windows come back whole, the message line is cleared by the key,
   // and the cursor waits right after the command prompt.
   term.type("V");
   ScreenMap windows = start_screen(c.rows, c.columns, c.min, c.max);
-  ASSERT_TRUE(wait_for_screen(term, windows, prompt_cursor_row, prompt_cursor_column));
+  ASSERT_TRUE(wait_for_screen(term, windows, place::command_row, place::command_key_column));
 
   term.type("Q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
@@ -126,14 +127,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
 
 // A terminal type curses does not know: the game cannot take the screen, says so on one line
 // and ends with status 1.
-TEST(StartupFailure, UnknownTerminalTypeEndsWithStatusOneAndOneLine) {
-  TerminalOptions options;
-  options.command_prefix = {"/usr/bin/env", "TERM=no-such-terminal"};
-  Terminal term(options);
-  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
-  EXPECT_EQ(term.row(0), "tessary: cannot start the screen on terminal type 'no-such-terminal'")
-      << term.dump();
-  EXPECT_EQ(term.row(1), "") << term.dump();
+// A terminal that cannot carry the game is refused before anything is drawn: one line on
+// standard error and status 1.
+TEST(StartupFailure, UnusableTerminalEndsWithStatusOneAndOneLineBeforeDrawing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> prefix;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"an unknown terminal type",
+       {"/usr/bin/env", "TERM=no-such-terminal"},
+       "tessary: cannot start the screen on terminal type 'no-such-terminal'"},
+      {"a terminal that cannot move the cursor",
+       {"/usr/bin/env", "TERM=dumb"},
+       "tessary: terminal type 'dumb' cannot move the cursor"},
+      {"keys from a file",
+       {"/bin/sh", "-c", "exec \"$0\" < /dev/null"},
+       "tessary: the standard input is not a terminal"},
+      {"the screen into a file",
+       {"/bin/sh", "-c", "exec \"$0\" > screen.out"},
+       "tessary: the standard output is not a terminal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory directory;
+    TerminalOptions options;
+    options.directory = directory.path();
+    options.command_prefix = c.prefix;
+    Terminal term(options);
+    ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+    EXPECT_EQ(term.output(), std::string(c.line) + "\r\n") << term.dump();
+    EXPECT_EQ(read_file(directory.file("screen.out")), "");
+  }
 }
 
 TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {

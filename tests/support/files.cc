@@ -1,0 +1,38 @@
+// Test files: plain reads and writes, and self-removing directories under /tmp.
+#include "support/files.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::string write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TempDirectory::TempDirectory() {
+  char name[] = "/tmp/tessary-test-XXXXXX";
+  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  path_ = name;
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDirectory::copy_in(const std::string& source, const std::string& name) const {
+  std::filesystem::copy_file(source, file(name));
+  return file(name);
+}

@@ -1,0 +1,300 @@
+// Special keys at every kind of prompt: a cursor, function or editing key, a key sequence the
+// terminal type does not describe, an Alt key and a lone Escape are each one key that means
+// nothing (or "not Y", or "turn the page"), and no byte of them runs as a command or joins
+// a typed line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "terminal/harness.h"
+#include "terminal/screen_map.h"
+#include "terminal/session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A special key and how the terminal sends it.
+struct SpecialKey {
+  const char* name;
+  const char* pressed;  // a key name for Terminal::press, or null
+  const char* bytes;    // else the bytes the terminal sends
+};
+
+const SpecialKey special_keys[] = {
+    {"Right", "Right", nullptr},  // ESC [ C or ESC O C: once three keys, the last C cancelling
+    {"Up", "Up", nullptr},        //
+    {"Home", "Home", nullptr},    // its bytes hold a 1, a dump key in debug mode
+    {"F2", "F2", nullptr},        // ESC O Q: once Q, quit
+    {"Ctrl-Left", nullptr, "\x1b[1;5D"},
+    {"Alt-c", nullptr,
+     "\x1b"
+     "c"},
+    {"PasteStart", nullptr, "\x1b[200~"},  // described by no terminal type
+    {"Escape", "Escape", nullptr},
+};
+
+void press(Terminal& term, const SpecialKey& key) {
+  if (key.pressed != nullptr) {
+    term.press(key.pressed);
+  } else {
+    term.type(key.bytes);
+  }
+  // Nothing must come of the key; it is also read whole before the next key is typed (a key
+  // typed right after a lone Escape would be taken as Alt with that key).
+  term.wait_quiet(milliseconds(150));
+}
+
+// The commands fixture's game with CAT found, as its save writes it.
+const std::string saved_game =
+    "4 4\r\nCATSODOGXXXXXXXX\r\nAT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n";
+
+// The files of a directory.
+std::set<std::string> files_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The fixture files every session starts with.
+const std::set<std::string> fixture_files = {"commands.words", "commands_other.words", "commands_game.sav",
+                                             "give_up_pages.words"};
+
+// A kind of prompt: how to reach it in a session, and how to press every special key there
+// and check that each was one key with its one meaning.
+struct KeyPrompt {
+  const char* name;
+  Env env;
+  bool keep_menu;
+  std::function<void(GameSession&)> run;
+};
+
+// Starts a game, finds CAT and leaves play, so that a game with one word found is in progress.
+void play_cat(GameSession& game, bool menu) {
+  game.term.type("p");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  game.term.type("cat\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
+  game.term.type("q\n");
+  if (menu) {
+    ASSERT_TRUE(wait_for_menu_key(game.term)) << game.term.dump();
+  } else {
+    ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  }
+}
+
+// Presses every special key where a single key is read, each followed by a probe key whose
+// effect probe(map, n) draws into the screen before the keys and returns the cursor's column
+// (on cursor_row) after it; the screen must then be exactly that, so no special key changed
+// anything.
+void press_between_probes(GameSession& game, int cursor_row, const std::function<int(ScreenMap&, int)>& probe,
+                          const std::string& probe_keys) {
+  ScreenMap before = ScreenMap::shown_by_terminal(game.term);
+  for (int n = 0; n <= static_cast<int>(std::size(special_keys)); n++) {
+    if (n > 0) {
+      SCOPED_TRACE(special_keys[n - 1].name);
+      press(game.term, special_keys[n - 1]);
+    }
+    game.term.type(probe_keys.substr(static_cast<size_t>(n) % probe_keys.size(), 1));
+    ScreenMap expected = before;
+    int cursor_column = probe(expected, n);
+    ASSERT_TRUE(wait_for_screen(game.term, expected, cursor_row, cursor_column))
+        << (n > 0 ? std::string("after ") + special_keys[n - 1].name : "the first probe");
+  }
+}
+
+const std::vector<KeyPrompt> key_prompts = {
+    {"Menu",
+     {{"TESSARYDEBUG", "256"}},
+     true,
+     [](GameSession& game) {
+       ASSERT_NO_FATAL_FAILURE(play_cat(game, true));
+       // 4 closes and opens the menu again, ? leaves it on; both are echoed.
+       const std::string probes = "4?";
+       press_between_probes(
+           game, place::menu_key_row,
+           [&](ScreenMap& map, int n) {
+             char key = probes[static_cast<size_t>(n) % 2];
+             map.put(place::message_row, place::line_column,
+                     message_line("KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]"));
+             return place::menu_key_column;
+           },
+           probes);
+     }},
+    {"CommandPrompt",
+     {{"TESSARYDEBUG", "256"}},
+     false,
+     [](GameSession& game) {
+       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       const std::string probes = "xy";
+       press_between_probes(
+           game, place::command_row,
+           [&](ScreenMap& map, int n) {
+             char key = probes[static_cast<size_t>(n) % 2];
+             map.put(place::message_row, place::line_column,
+                     message_line("KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]"));
+             return place::command_key_column;
+           },
+           probes);
+     }},
+    {"FileName",
+     {},
+     false,
+     [](GameSession& game) {
+       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       game.term.type("s");
+       const int field = place::line_column + static_cast<int>(file_prompt.size());
+       ASSERT_TRUE(wait_for(game.term, {message(file_prompt)}, place::message_row, field));
+       // Each probe adds a letter to the name; the special keys add nothing.
+       const std::string name = "abcdefghi";
+       press_between_probes(
+           game, place::message_row,
+           [&](ScreenMap& map, int n) {
+             map.put(place::message_row, field, name.substr(0, n + 1));
+             return field + n + 1;
+           },
+           name);
+       game.term.type("\n");
+       ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + name));
+       std::set<std::string> expected = fixture_files;
+       expected.insert(name);
+       EXPECT_EQ(files_in(game.directory()), expected);
+       EXPECT_EQ(read_file(game.file(name)), saved_game);
+     }},
+    {"WordEntry",
+     {},
+     false,
+     [](GameSession& game) {
+       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       game.term.type("r");
+       ASSERT_NO_FATAL_FAILURE(game.expect_play(""));
+       const std::string word = "abcdefghi";
+       press_between_probes(
+           game, place::entry_row,
+           [&](ScreenMap& map, int n) {
+             map.put(place::entry_row, place::entry_column, word.substr(0, n + 1));
+             return place::entry_column + n + 1;
+           },
+           word);
+       game.term.type("\n");
+       ASSERT_NO_FATAL_FAILURE(game.expect_play("[ABCDEFGHI] not in word list !"));
+       EXPECT_EQ(game.counters(), "Words:    7|Found:    1|Left:    6") << game.term.dump();
+       ASSERT_NO_FATAL_FAILURE(game.leave_play());
+     }},
+    {"GiveUpQuestion",
+     {},
+     false,
+     [](GameSession& game) {
+       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       game.term.type("g");
+       ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "n"));
+       ASSERT_NO_FATAL_FAILURE(game.expect_message("Answer Y, y, N, or n !"));
+       ScreenMap declined = ScreenMap::shown_by_terminal(game.term);
+       for (const SpecialKey& key : special_keys) {
+         SCOPED_TRACE(key.name);
+         game.term.type("g");
+         ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, ""));
+         press(game.term, key);
+         // The key is an answer other than Y: the game goes on, and nothing else happens.
+         ASSERT_TRUE(wait_for_screen(game.term, declined, place::command_row, place::command_key_column));
+       }
+       ASSERT_NO_FATAL_FAILURE(game.expect_game(true));
+     }},
+    {"NoWordsQuestion",
+     {},
+     false,
+     [](GameSession& game) {
+       // No nine-letter word: every matrix is without words.
+       game.term.type("w");
+       ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "9\n"));
+       ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
+       ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 0 words."));
+       for (const SpecialKey& key : special_keys) {
+         SCOPED_TRACE(key.name);
+         game.term.type("p");
+         ASSERT_NO_FATAL_FAILURE(game.answer(no_words_prompt, ""));
+         press(game.term, key);
+         ASSERT_NO_FATAL_FAILURE(game.expect_message("Try different word lengths or new matrix"));
+       }
+       ASSERT_NO_FATAL_FAILURE(game.expect_game(false));
+     }},
+    {"PagingPrompts",
+     {{"TESSARYDICT", "give_up_pages.words"}, {"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}},
+     false,
+     [](GameSession& game) {
+       const std::string more = "Press a key to see more...";
+       const std::string done = "Press any key to continue...";
+       const std::string last_word = "FEA";  // the last of the fixture's 113 words, alone on the second page
+       for (const SpecialKey& key : special_keys) {
+         SCOPED_TRACE(key.name);
+         game.term.type("p");
+         ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+         ASSERT_NO_FATAL_FAILURE(game.leave_play());
+         game.term.type("g");
+         ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "y"));
+         ASSERT_TRUE(wait_for(game.term, {message(more), {place::first_word_row, 1, "ABC"}},
+                              place::message_row, place::line_column + static_cast<int>(more.size())));
+         // One page turned: the second holds only the last word.
+         press(game.term, key);
+         ASSERT_TRUE(wait_for(game.term,
+                              {message(done),
+                               {place::first_word_row, 1, last_word + "  "},
+                               {place::first_word_row + 1, 1, "   "}},
+                              place::message_row, place::line_column + static_cast<int>(done.size())));
+         press(game.term, key);
+         ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+       }
+     }},
+};
+
+struct KeyCase {
+  KeyPrompt prompt;
+  const char* term;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.prompt.name << " under " << c.term; }
+
+class SpecialKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SpecialKeys, AreOneKeyThatRunsNothing) {
+  const KeyCase& c = GetParam();
+  Env env = c.prompt.env;
+  env["TERM"] = c.term;
+  GameSession game(env);
+  std::string startup = "Dictionary [commands.words] loaded, with 8 words.";
+  if (env.count("TESSARYDICT") != 0) startup = "Dictionary [give_up_pages.words] loaded, with 113 words.";
+  ASSERT_NO_FATAL_FAILURE(game.open(startup, c.prompt.keep_menu));
+  ASSERT_NO_FATAL_FAILURE(c.prompt.run(game));
+  // No key wrote a file: no dump, no name with escape bytes in it.
+  std::set<std::string> files = files_in(game.directory());
+  for (const std::string& name : files) {
+    EXPECT_EQ(name.find('\x1b'), std::string::npos) << name;
+    EXPECT_EQ(name.find(".wds"), std::string::npos) << name;
+  }
+  game.term.type("q");
+  EXPECT_EQ(game.term.wait_exit(), 0) << game.term.dump();
+}
+
+std::vector<KeyCase> key_cases() {
+  std::vector<KeyCase> cases;
+  // The harness's own terminal type describes Ctrl-Left; screen's does not.
+  for (const char* term : {"xterm-norep", "screen"}) {
+    for (const KeyPrompt& prompt : key_prompts) cases.push_back({prompt, term});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, SpecialKeys, ::testing::ValuesIn(key_cases()),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           std::string term = info.param.term;
+                           return std::string(info.param.prompt.name) +
+                                  (term == "screen" ? "UnderScreen" : "");
+                         });
+
+}  // namespace
