@@ -201,6 +201,10 @@ void Terminal::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   vterm_set_size(vt_, rows, columns);
+  // Blank the emulator's screen, as some terminals do on a resize: only what the game draws
+  // again shows, so a test cannot pass on what was left from before.
+  const char blank[] = "\x1b[H\x1b[2J";
+  vterm_input_write(vt_, blank, sizeof blank - 1);
   struct winsize size = {};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);

@@ -44,7 +44,7 @@ class Terminal {
   void press(const std::string& key);
 
   // Changes the terminal's size, as a window being resized does: the emulator's screen
-  // takes the new size and the game is told of it.
+  // takes the new size, blank, and the game is told of it.
   void resize(int rows, int columns);
 
   // The terminal's present modes (echo, canonical input, ...) as the game's side sees them.

@@ -49,10 +49,6 @@ void press(Terminal& term, const SpecialKey& key) {
   term.wait_quiet(milliseconds(150));
 }
 
-// The commands fixture's game with CAT found, as its save writes it.
-const std::string saved_game =
-    "4 4\r\nCATSODOGXXXXXXXX\r\nAT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n";
-
 // The files of a directory.
 std::set<std::string> files_in(const std::string& directory) {
   std::set<std::string> names;
@@ -74,20 +70,6 @@ struct KeyPrompt {
   bool keep_menu;
   std::function<void(GameSession&)> run;
 };
-
-// Starts a game, finds CAT and leaves play, so that a game with one word found is in progress.
-void play_cat(GameSession& game, bool menu) {
-  game.term.type("p");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
-  game.term.type("cat\n");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
-  game.term.type("q\n");
-  if (menu) {
-    ASSERT_TRUE(wait_for_menu_key(game.term)) << game.term.dump();
-  } else {
-    ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
-  }
-}
 
 // Presses every special key where a single key is read, each followed by a probe key whose
 // effect probe(map, n) draws into the screen before the keys and returns the cursor's column
@@ -114,7 +96,7 @@ const std::vector<KeyPrompt> key_prompts = {
      {{"TESSARYDEBUG", "256"}},
      true,
      [](GameSession& game) {
-       ASSERT_NO_FATAL_FAILURE(play_cat(game, true));
+       ASSERT_NO_FATAL_FAILURE(game.play_cat(true));
        // 4 closes and opens the menu again, ? leaves it on; both are echoed.
        const std::string probes = "4?";
        press_between_probes(
@@ -131,7 +113,7 @@ const std::vector<KeyPrompt> key_prompts = {
      {{"TESSARYDEBUG", "256"}},
      false,
      [](GameSession& game) {
-       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
        const std::string probes = "xy";
        press_between_probes(
            game, place::command_row,
@@ -147,7 +129,7 @@ const std::vector<KeyPrompt> key_prompts = {
      {},
      false,
      [](GameSession& game) {
-       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
        game.term.type("s");
        const int field = place::line_column + static_cast<int>(file_prompt.size());
        ASSERT_TRUE(wait_for(game.term, {message(file_prompt)}, place::message_row, field));
@@ -165,13 +147,13 @@ const std::vector<KeyPrompt> key_prompts = {
        std::set<std::string> expected = fixture_files;
        expected.insert(name);
        EXPECT_EQ(files_in(game.directory()), expected);
-       EXPECT_EQ(read_file(game.file(name)), saved_game);
+       EXPECT_EQ(read_file(game.file(name)), cat_found_game);
      }},
     {"WordEntry",
      {},
      false,
      [](GameSession& game) {
-       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
        game.term.type("r");
        ASSERT_NO_FATAL_FAILURE(game.expect_play(""));
        const std::string word = "abcdefghi";
@@ -191,7 +173,7 @@ const std::vector<KeyPrompt> key_prompts = {
      {},
      false,
      [](GameSession& game) {
-       ASSERT_NO_FATAL_FAILURE(play_cat(game, false));
+       ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
        game.term.type("g");
        ASSERT_NO_FATAL_FAILURE(game.answer(give_up_prompt, "n"));
        ASSERT_NO_FATAL_FAILURE(game.expect_message("Answer Y, y, N, or n !"));

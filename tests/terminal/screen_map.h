@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ class ScreenMap {
     ScreenMap map(term.rows(), term.columns());
     for (int r = 0; r < map.rows_; r++) {
       for (int c = 0; c < map.columns_; c++) map.cells_[r][c] = term.cell(r, c);
+    }
+    return map;
+  }
+
+  // The same screen on a terminal of another size: what fits, blanks around it.
+  ScreenMap resized(int rows, int columns) const {
+    ScreenMap map(rows, columns);
+    for (int r = 0; r < std::min(rows, rows_); r++) {
+      for (int c = 0; c < std::min(columns, columns_); c++) map.cells_[r][c] = cells_[r][c];
     }
     return map;
   }
@@ -86,12 +96,14 @@ class ScreenMap {
   std::vector<std::vector<std::string>> cells_;
 };
 
-// Waits until the terminal shows exactly the map with the cursor at the given cell; on failure
+// Waits until the terminal shows exactly the map with the cursor at the given cell (anywhere
+// when cursor_row is -1); on failure
 // the message holds the rows that differ and the whole screen.
 inline ::testing::AssertionResult wait_for_screen(Terminal& term, const ScreenMap& map, int cursor_row,
                                                   int cursor_column) {
   bool shown = term.wait_until([&] {
-    return map.shown_by(term) && term.cursor_row() == cursor_row && term.cursor_column() == cursor_column;
+    return map.shown_by(term) &&
+           (cursor_row < 0 || (term.cursor_row() == cursor_row && term.cursor_column() == cursor_column));
   });
   if (shown) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()

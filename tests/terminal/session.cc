@@ -10,6 +10,9 @@ const std::string maximum_prompt = "Enter MAXIMUM word length (range=2-9): ";
 const std::string give_up_prompt = "Are you sure you want to give up (YN) ? ";
 const std::string no_words_prompt = "No words found, try another ? ";
 
+const std::string cat_found_game =
+    "4 4\r\nCATSODOGXXXXXXXX\r\nAT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n";
+
 namespace {
 
 // The commands fixture's matrix: CATS / ODOG / XXXX / XXXX.
@@ -140,6 +143,19 @@ void GameSession::start_and_leave() {
   term.type("p");
   expect_play("Done.");
   leave_play();
+}
+
+void GameSession::play_cat(bool menu) {
+  term.type("p");
+  expect_play("Done.");
+  term.type("cat\n");
+  expect_play("[CAT] added to player's list !");
+  term.type("q\n");
+  if (menu) {
+    ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  } else {
+    expect_message("");
+  }
 }
 
 void GameSession::leave_play() {

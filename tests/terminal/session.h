@@ -50,6 +50,9 @@ extern const std::string maximum_prompt;
 extern const std::string give_up_prompt;
 extern const std::string no_words_prompt;
 
+// The session's game with CAT found, as a save writes it.
+extern const std::string cat_found_game;
+
 using Env = std::map<std::string, std::string>;
 
 // A game started in a directory of its own holding the commands fixtures, on the matrix
@@ -77,6 +80,9 @@ class GameSession {
 
   // Starts a game with P and leaves play with Q, so a game is in progress.
   void start_and_leave();
+
+  // Starts a game, finds CAT and leaves play, back at the menu or at the command prompt.
+  void play_cat(bool menu);
 
   // Leaves play with Q.
   void leave_play();
