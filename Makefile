@@ -1,4 +1,4 @@
-# Tessary: `make` builds, `make run` plays, `make test` runs every test.
+# Tessary: `make` builds, `make run` plays, `make test` runs every test, `make install` installs.
 
 BUILD      := build
 TEST_BUILD := build-test
@@ -6,6 +6,9 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 MEMCHECK_BUILD := build-memcheck
 JOBS       ?= $(shell nproc)
+# Where `make install` puts the game (PREFIX is compiled in; DESTDIR, a staging directory, never is).
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 # Seconds each fuzz target runs: FUZZ_SECONDS for `make fuzz`, FUZZ_SMOKE_SECONDS in `make test`.
 FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_SECONDS ?= 15
@@ -17,13 +20,23 @@ PACKAGES      := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-d
 TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev clang \
                  libclang-rt-14-dev valgrind
 
-.PHONY: all run test bench fuzz fuzz-build memcheck deps test-deps clean
+.PHONY: all run test bench fuzz fuzz-build memcheck deps test-deps install uninstall clean
 
-all: $(BUILD)/tessary
+# Configures the build once; after that CMake itself notices what changed.
+all: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
 
-# Installs the packages of $(1) that are missing.
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
+
+# Installs the packages of $(1) that are missing; without dpkg there is nothing to ask.
 define install_missing
-	@missing=""; \
+	@if ! command -v dpkg >/dev/null 2>&1; then \
+	  echo "No dpkg here: not checking for the Debian packages $(strip $(1))"; \
+	  exit 0; \
+	fi; \
+	missing=""; \
 	for p in $(1); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; \
 	done; \
@@ -39,15 +52,24 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
-$(BUILD)/tessary: deps FORCE
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target tessary
-
-run: $(BUILD)/tessary
+# Runs from the source tree, so the game loads the tree's own `words`.
+run: deps
+	@$(MAKE) --no-print-directory all
 	./$(BUILD)/tessary
 
+# The build is configured again with the prefix given, so the game looks for its dictionary
+# where it is installed; then CMake's own install rules run.
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" -P cmake/uninstall.cmake
+
 test: test-deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
@@ -66,7 +88,8 @@ fuzz: fuzz-build
 
 # A scripted game under valgrind memcheck, on a build without sanitizers.
 memcheck: test-deps
-	cmake -S . -B $(MEMCHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=OFF -DTESSARY_MEMCHECK=ON
+	cmake -S . -B $(MEMCHECK_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=OFF -DTESSARY_TESTS=ON \
+	  -DTESSARY_MEMCHECK=ON
 	cmake --build $(MEMCHECK_BUILD) -j $(JOBS) --target tessary memcheck_game
 	$(MEMCHECK_BUILD)/tests/memcheck/memcheck_game
 
@@ -77,5 +100,3 @@ bench: test-deps
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(MEMCHECK_BUILD)
-
-FORCE:

@@ -2,9 +2,13 @@
 #include <cstdlib>
 
 #include "shell/command_loop.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  // Help and version are answered before the terminal is looked at, so they work in a pipe.
+  int status = read_command_line(argc, argv);
+  if (status >= 0) exit(status);
   start_up();
   command_loop();
   close_screen();

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include <curses.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "board/board.h"
 #include "screen/terminal.h"
 #include "screen/windows.h"
+#include "shell/build_info.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 
@@ -55,15 +57,23 @@ int16_t read_settings() {
   return 0;
 }
 
+const char* first_dictionary_path(const char* installed) {
+  const char* path = getenv("TESSARYDICT");
+  if (path != nullptr) return path;
+  // A "words" of any kind (even one that cannot be read) is the player's choice, and the
+  // message about it names the file they meant.
+  struct stat entry;
+  if (lstat("words", &entry) == 0 || stat(installed, &entry) != 0) return "words";
+  return installed;
+}
+
 int16_t start_up() {
   read_settings();
   clear_board();
   link_neighbours();
   open_terminal();
   init_windows();
-  const char* path = getenv("TESSARYDICT");
-  if (path == nullptr) path = "words";
-  return load_dictionary(path) < 0 ? -1 : 0;
+  return load_dictionary(first_dictionary_path(installed_dictionary)) < 0 ? -1 : 0;
 }
 
 int16_t close_screen() {

@@ -1,10 +1,13 @@
-// The settings that read_settings takes from TESSARYDEBUG, TESSARYMATRIX, TESSARYMIN and TESSARYMAX.
+// The settings that read_settings takes from TESSARYDEBUG, TESSARYMATRIX, TESSARYMIN and TESSARYMAX,
+// and the choice of the first dictionary.
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -130,5 +133,67 @@ TEST_F(ReadSettings, EachPresetNumberSelectsItsLetters) {
     EXPECT_EQ(std::string(preset_matrix), expected[n]) << n;
   }
 }
+
+// What the current directory holds under the name "words".
+enum class WordsEntry { none, file, dangling_link };
+
+struct DictionaryPathCase {
+  const char* name;
+  const char* dict_variable;  // TESSARYDICT's value, or null when it is not set
+  WordsEntry words;
+  bool installed;        // whether the installed dictionary exists
+  const char* expected;  // the path chosen; null for the installed dictionary's path
+};
+
+// Names the case in test listings.
+void PrintTo(const DictionaryPathCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstDictionaryPath : public ::testing::TestWithParam<DictionaryPathCase> {
+ protected:
+  void SetUp() override {
+    unsetenv("TESSARYDICT");
+    directory_ = make_temp_dir();
+    old_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    unsetenv("TESSARYDICT");
+    std::filesystem::current_path(old_directory_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  std::string directory_;
+  std::filesystem::path old_directory_;
+};
+
+TEST_P(FirstDictionaryPath, VariableThenWordsHereThenTheInstalledFile) {
+  const DictionaryPathCase& c = GetParam();
+  if (c.dict_variable != nullptr) setenv("TESSARYDICT", c.dict_variable, 1);
+  if (c.words == WordsEntry::file) write_file("words", "CAT\n");
+  if (c.words == WordsEntry::dangling_link) std::filesystem::create_symlink("gone", "words");
+  // Outside the working directory, as an installed dictionary is.
+  std::string installed = directory_ + "/share/games/tessary/words";
+  if (c.installed) {
+    std::filesystem::create_directories(directory_ + "/share/games/tessary");
+    write_file(installed, "DOG\n");
+  }
+
+  std::string expected = c.expected != nullptr ? c.expected : installed;
+  EXPECT_EQ(first_dictionary_path(installed.c_str()), expected);
+}
+
+const DictionaryPathCase dictionary_path_cases[] = {
+    {"VariableFirst", "mine.txt", WordsEntry::file, true, "mine.txt"},
+    {"EmptyVariableStillFirst", "", WordsEntry::file, true, ""},
+    {"WordsHereBeforeTheInstalledFile", nullptr, WordsEntry::file, true, "words"},
+    {"DanglingWordsLinkStillChosen", nullptr, WordsEntry::dangling_link, true, "words"},
+    {"InstalledFileWhenNoWordsHere", nullptr, WordsEntry::none, true, nullptr},
+    {"WordsNamedWhenNothingExists", nullptr, WordsEntry::none, false, "words"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, FirstDictionaryPath, ::testing::ValuesIn(dictionary_path_cases),
+                         [](const ::testing::TestParamInfo<DictionaryPathCase>& case_info) {
+                           return case_info.param.name;
+                         });
 
 }  // namespace

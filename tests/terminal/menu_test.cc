@@ -167,17 +167,6 @@ TEST(Menu, RepaintBringsBackTheGameUnderTheMenu) {
   EXPECT_TRUE(wait_for_screen(term, game, place::command_row, place::command_key_column));
 }
 
-TEST(Menu, CommandLineArgumentsChangeNothing) {
-  TerminalOptions options;
-  options.args = {"--help", "-d", "other", "words.txt"};
-  Terminal term(options);
-  ASSERT_TRUE(wait_for_menu(term, no_dictionary));
-  term.type("V");
-  ASSERT_TRUE(wait_for_prompt(term, ""));
-  term.type("q");
-  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
 // The menu needs 21 lines; on a shorter screen the key is read at the prompt and nothing is
 // drawn past the last line, while every command still works.
 TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
