@@ -12,8 +12,9 @@
 #include <string>
 
 #include "program/run_program.h"
+#include "support/files.h"
 #include "terminal/harness.h"
-#include "terminal/temp_directory.h"
+#include "terminal/session.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +30,6 @@ const std::map<std::string, fs::perms> installed_files = {
     {"share/games/tessary/words.LICENSE", fs::perms(0644)},
     {"share/man/man6/tessary.6", fs::perms(0644)},
 };
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs cmake's install of this build, under destdir when it is not empty; returns the run.
 ProgramRun install(const std::string& destdir) {
@@ -77,10 +73,10 @@ TEST(Install, UnderDestdirPutsEveryFileInItsPlaceAndUninstallTakesThemAway) {
   for (const auto& [file, mode] : installed_files) {
     EXPECT_EQ(fs::status(root + file).permissions(), mode) << file;
   }
-  EXPECT_EQ(read_whole(root + "share/games/tessary/words"), read_whole(source + "/words"));
-  EXPECT_EQ(read_whole(root + "share/games/tessary/words.LICENSE"), read_whole(source + "/words.LICENSE"));
+  EXPECT_EQ(read_file(root + "share/games/tessary/words"), read_file(source + "/words"));
+  EXPECT_EQ(read_file(root + "share/games/tessary/words.LICENSE"), read_file(source + "/words.LICENSE"));
   // The manual page carries the build's version.
-  std::string manual = read_whole(root + "share/man/man6/tessary.6");
+  std::string manual = read_file(root + "share/man/man6/tessary.6");
   EXPECT_NE(manual.find("\n.TH TESSARY 6 "), std::string::npos);
   EXPECT_NE(manual.find("\"Tessary " TESSARY_VERSION "\""), std::string::npos);
   EXPECT_EQ(manual.find('@'), std::string::npos) << "a placeholder was left in the manual page";
@@ -132,20 +128,20 @@ void PrintTo(const DictionaryCase& c, std::ostream* out) { *out << c.name; }
 
 class InstalledDictionary : public InstalledGame, public ::testing::WithParamInterface<DictionaryCase> {};
 
-// The message line's width: a longer message (a deep build tree's prefix) is not all in view.
-constexpr size_t message_width = 76;
-
 TEST_P(InstalledDictionary, IsLoadedFromAnyDirectoryUnlessAnotherIsNamedOrHere) {
   const DictionaryCase& c = GetParam();
   TempDirectory directory;
   if (c.words_here) std::ofstream(directory.path() + "/words") << "CAT\nDOG\nGOD\n";
   if (c.mine_here) std::ofstream(directory.path() + "/mine.words") << "ANT\nBEE\n";
   const std::string dictionary = prefix + "/share/games/tessary/words";
-  const std::string words = read_whole(dictionary);
-  std::string message = c.message != nullptr
-                            ? c.message
-                            : "Dictionary [" + dictionary + "] loaded, with " +
-                                  std::to_string(std::count(words.begin(), words.end(), '\n')) + " words.";
+  const std::string words = read_file(dictionary);
+  // A deep build tree's prefix is shortened in the middle to fit the message line.
+  std::string message =
+      c.message != nullptr
+          ? message_line(c.message)
+          : message_quoting(
+                "Dictionary [", dictionary,
+                "] loaded, with " + std::to_string(std::count(words.begin(), words.end(), '\n')) + " words.");
 
   TerminalOptions options;
   options.binary = prefix + "/games/tessary";
@@ -154,14 +150,15 @@ TEST_P(InstalledDictionary, IsLoadedFromAnyDirectoryUnlessAnotherIsNamedOrHere) 
   // The dump key shows which words were loaded, whatever part of the message is in view.
   options.env["TESSARYDEBUG"] = "256";
   Terminal term(options);
-  EXPECT_TRUE(term.wait_for_text(2, 2, message.substr(0, message_width))) << message << "\n" << term.dump();
+  EXPECT_TRUE(term.wait_for_text(place::message_row, place::line_column, message)) << message << "\n"
+                                                                                   << term.dump();
   if (c.message == nullptr) {
     std::string expected;
     for (char ch : words) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     term.type("1");
     std::string dumped;
     EXPECT_TRUE(term.wait_until([&] {
-      return (dumped = read_whole(directory.path() + "/dict.wds")) == expected;
+      return (dumped = read_file(directory.path() + "/dict.wds")) == expected;
     })) << "dict.wds holds "
         << dumped.size() << " bytes, not " << expected.size();
   }

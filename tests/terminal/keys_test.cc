@@ -273,9 +273,9 @@ std::vector<KeyCase> key_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, SpecialKeys, ::testing::ValuesIn(key_cases()),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                           std::string term = info.param.term;
-                           return std::string(info.param.prompt.name) +
+                         [](const ::testing::TestParamInfo<KeyCase>& test_info) {
+                           std::string term = test_info.param.term;
+                           return std::string(test_info.param.prompt.name) +
                                   (term == "screen" ? "UnderScreen" : "");
                          });
 

@@ -42,14 +42,19 @@ void give_up_to_first_page(GameSession& game) {
 const Env give_up_pages = {{"TESSARYDICT", "give_up_pages.words"}, {"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}};
 
 const std::vector<ResizePrompt> resize_prompts = {
-    {"Menu", {}, true, [](GameSession& game) { game.play_cat(true); },
+    {"Menu",
+     {},
+     true,
+     [](GameSession& game) { game.play_cat(true); },
      [](GameSession& game) {
        game.term.type("r");
        game.expect_play("");
        game.term.type("q\n");
        ASSERT_TRUE(wait_for_menu_key(game.term)) << game.term.dump();
      }},
-    {"CommandPromptInDebugMode", {{"TESSARYDEBUG", "256"}}, false,
+    {"CommandPromptInDebugMode",
+     {{"TESSARYDEBUG", "256"}},
+     false,
      [](GameSession& game) {
        game.play_cat(false);
        game.term.type("x");
@@ -60,7 +65,9 @@ const std::vector<ResizePrompt> resize_prompts = {
        game.expect_play("KEY=[r][114]");
        game.leave_play();
      }},
-    {"HalfTypedFileName", {}, false,
+    {"HalfTypedFileName",
+     {},
+     false,
      [](GameSession& game) {
        game.play_cat(false);
        game.term.type("s");
@@ -74,7 +81,9 @@ const std::vector<ResizePrompt> resize_prompts = {
        EXPECT_EQ(read_file(game.file("abc")), cat_found_game);
        EXPECT_EQ(read_file(game.file("ab")), "") << "the half-typed name was saved to";
      }},
-    {"HalfTypedWord", {}, false,
+    {"HalfTypedWord",
+     {},
+     false,
      [](GameSession& game) {
        game.play_cat(false);
        game.term.type("r");
@@ -89,7 +98,9 @@ const std::vector<ResizePrompt> resize_prompts = {
        EXPECT_EQ(game.counters(), "Words:    7|Found:    2|Left:    5") << game.term.dump();
        game.leave_play();
      }},
-    {"GiveUpQuestion", {}, false,
+    {"GiveUpQuestion",
+     {},
+     false,
      [](GameSession& game) {
        game.play_cat(false);
        game.term.type("g");
@@ -100,7 +111,9 @@ const std::vector<ResizePrompt> resize_prompts = {
        game.expect_message("Answer Y, y, N, or n !");
        game.expect_game(true);
      }},
-    {"NoWordsQuestion", {}, false,
+    {"NoWordsQuestion",
+     {},
+     false,
      [](GameSession& game) {
        game.term.type("w");
        game.answer(minimum_prompt, "9\n");
@@ -116,8 +129,8 @@ const std::vector<ResizePrompt> resize_prompts = {
     {"FirstPageOfTheWords", give_up_pages, false, give_up_to_first_page,
      [](GameSession& game) {
        game.term.type(" ");
-       ASSERT_TRUE(wait_for(game.term, {message(done), {place::first_word_row, 1, "FEA  "}}, place::message_row,
-                            place::line_column + static_cast<int>(done.size())));
+       ASSERT_TRUE(wait_for(game.term, {message(done), {place::first_word_row, 1, "FEA  "}},
+                            place::message_row, place::line_column + static_cast<int>(done.size())));
        game.term.type(" ");
        game.expect_message("");
      }},
@@ -160,8 +173,8 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     game.term.resize(size.rows, size.columns);
     bool cursor_shown = cursor_row < size.rows && cursor_column < size.columns;
-    ASSERT_TRUE(wait_for_screen(game.term, whole.resized(size.rows, size.columns), cursor_shown ? cursor_row : -1,
-                                cursor_column));
+    ASSERT_TRUE(wait_for_screen(game.term, whole.resized(size.rows, size.columns),
+                                cursor_shown ? cursor_row : -1, cursor_column));
   }
   game.term.resize(25, 80);
   ASSERT_TRUE(wait_for_screen(game.term, whole, cursor_row, cursor_column));
@@ -177,8 +190,8 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, Resize, ::testing::ValuesIn(resize_prompts),
-                         [](const ::testing::TestParamInfo<ResizePrompt>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ResizePrompt>& test_info) {
+                           return std::string(test_info.param.name);
                          });
 
 }  // namespace

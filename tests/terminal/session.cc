@@ -41,6 +41,14 @@ std::string message_line(const std::string& text) {
   return line;
 }
 
+std::string message_quoting(const std::string& before, const std::string& quoted, const std::string& after) {
+  size_t room = place::line_width - before.size() - after.size();
+  if (quoted.size() <= room) return message_line(before + quoted + after);
+  size_t kept = room - 3;
+  size_t tail = kept / 2;
+  return before + quoted.substr(0, kept - tail) + "..." + quoted.substr(quoted.size() - tail) + after;
+}
+
 std::vector<At> operator+(std::vector<At> a, const std::vector<At>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

@@ -16,6 +16,10 @@
 // The message line holding exactly a text, blanks after it to the line's end.
 std::string message_line(const std::string& text);
 
+// The message line holding a message that quotes a text: whole when it fits the line, else
+// with the text cut in its middle to "..." so that the message fills the line exactly.
+std::string message_quoting(const std::string& before, const std::string& quoted, const std::string& after);
+
 // A text expected at a screen place.
 struct At {
   int row;
