@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,8 @@ int16_t read_settings() {
 }
 
 int16_t start_up() {
+  // A reader that leaves a pipe mid-save must fail the save, not end the game.
+  signal(SIGPIPE, SIG_IGN);
   read_settings();
   clear_board();
   link_neighbours();
