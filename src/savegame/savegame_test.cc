@@ -25,6 +25,7 @@
 #include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/saved_games.h"
 #include "tessary.h"
 #include "words/word_list.h"
 
@@ -533,35 +534,12 @@ enum class Saver { self, unprivileged };
 uid_t uid_of(Saver saver) { return saver == Saver::unprivileged && geteuid() == 0 ? nobody : geteuid(); }
 gid_t gid_of(Saver saver) { return saver == Saver::unprivileged && geteuid() == 0 ? nogroup : getegid(); }
 
-// n distinct words of four letters, in descending order, so that inserting them in turn
-// puts each at the head of a list.
-std::vector<std::string> descending_words(int n) {
-  std::vector<std::string> words;
-  for (int i = n - 1; i >= 0; i--) {
-    std::string word = "AAAA";
-    for (int k = 3, v = i; k >= 0; k--, v /= 26)
-      word[static_cast<size_t>(k)] = static_cast<char>('A' + v % 26);
-    words.push_back(word);
-  }
-  return words;
-}
-
 // The bytes a save of the Board and both lists must write, worked out apart from the game.
 std::string saved_form(const std::vector<std::string>& words, const std::vector<std::string>& found) {
   std::set<std::string> sorted(words.begin(), words.end());
   std::set<std::string> marked(found.begin(), found.end());
   std::string bytes = std::string("4 4\r\n") + letters + "\r\n";
   for (const std::string& word : sorted) bytes += word + (marked.count(word) ? "\t1\r\n" : "\t0\r\n");
-  return bytes;
-}
-
-// A saved game of n distinct words in descending order, every tenth found, with each word
-// given a second time after the last.
-std::string game_file_of(int n) {
-  std::string bytes = std::string("4 4\r\n") + letters + "\r\n";
-  std::vector<std::string> words = descending_words(n);
-  for (size_t i = 0; i < words.size(); i++) bytes += words[i] + (i % 10 == 0 ? "\t1\r\n" : "\t0\r\n");
-  bytes += words.front() + "\t0\r\n" + words.back() + "\t0\r\n";
   return bytes;
 }
 
@@ -611,6 +589,7 @@ struct TargetCase {
   nlink_t links = 1;
   bool at_once = false;  // answered within a second
   int loaded_words = 0;  // words held after a load
+  int loaded_found = 0;  // of which found
 };
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
@@ -731,6 +710,7 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   }
   if (c.load) {
     EXPECT_EQ(outcome.words, static_cast<size_t>(c.loaded_words));
+    EXPECT_EQ(outcome.found, static_cast<size_t>(c.loaded_found));
     EXPECT_EQ(outcome.in_progress, c.result == 0 ? 1 : 0);
   } else {
     EXPECT_EQ(outcome.in_progress, 1) << "the game ended with the save";
@@ -862,7 +842,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .load = true,
                    .prepare =
                        [](const std::string& d, Saver s) {
-                         return make_file(d + "/big.sav", game_file_of(32768), uid_of(s), gid_of(s), 0644);
+                         return make_file(d + "/big.sav", large_saved_game(letters, 32768, 10), uid_of(s),
+                                          gid_of(s), 0644);
                        },
                    .result = -1,
                    .message = "Not a saved game file [%s] !!",
@@ -872,13 +853,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .load = true,
                    .prepare =
                        [](const std::string& d, Saver s) {
-                         return make_file(d + "/big.sav", game_file_of(32767), uid_of(s), gid_of(s), 0644);
+                         return make_file(d + "/big.sav", large_saved_game(letters, 32767, 10), uid_of(s),
+                                          gid_of(s), 0644);
                        },
                    .result = 0,
                    .message = "",
                    .holds = Holds::earlier,
                    .mode = 0644,
-                   .loaded_words = 32767}),
+                   .loaded_words = 32767,
+                   .loaded_found = 3277}),
     case_name<TargetCase>);
 
 // --- The order of a save's steps, and its failures ---------------------------
