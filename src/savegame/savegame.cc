@@ -217,13 +217,27 @@ int16_t save_over(const char* path, const std::string& target, int fd, const std
 // Reads the next line into buffer; returns its length, or -1 at the end of the file.
 int read_line(TextReader* reader, char* buffer) { return text_read_line(reader, buffer, line_buffer_size); }
 
-// Whether a sorted list holds word, stopping where the word would stand.
-bool sorted_list_holds(const char* word, WordList head) {
-  for (WordNode* node = head; node != nullptr; node = node->next) {
-    int compared = strcmp(word, node->word);
-    if (compared <= 0) return compared == 0;
+// Adds word to word_list unless it is held already, counting the distinct words in
+// *held; returns 0, or -1 when a new word would be one more than the counters can count.
+// The walk that finds the word's place also tells a new word from a held one, and the
+// insert starts from that place (a tail of a sorted list is a sorted list), so a load
+// walks the list once per line, as inserting alone would.
+int add_game_word(const char* word, int16_t* held) {
+  WordNode* before = nullptr;
+  WordNode* at = word_list;
+  while (at != nullptr && strcmp(at->word, word) < 0) {
+    before = at;
+    at = at->next;
   }
-  return false;
+  if (at != nullptr && strcmp(at->word, word) == 0) return 0;
+  if (*held == max_game_words) return -1;
+  (*held)++;
+  if (before == nullptr) {
+    word_list = list_insert(word, word_list);
+  } else {
+    before->next = list_insert(word, before->next);
+  }
+  return 0;
 }
 
 // Shows that the file at path is not a saved game and returns -1.
@@ -296,15 +310,11 @@ int16_t load_game_file(const char* path) {
     for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
     char* flag = strtok(nullptr, " \t\n");
     if (flag == nullptr) continue;
-    if (!sorted_list_holds(word, word_list)) {
-      // Reading stops at the first word the counters could not count.
-      if (words == max_game_words) {
-        free_lists();
-        return refuse_load(path);
-      }
-      words++;
+    // Reading stops at the first word the counters could not count.
+    if (add_game_word(word, &words) != 0) {
+      free_lists();
+      return refuse_load(path);
     }
-    word_list = list_insert(word, word_list);
     if (flag[0] == '1') player_list = list_insert(word, player_list);
   }
   game_in_progress = 1;
