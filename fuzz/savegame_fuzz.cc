@@ -77,6 +77,8 @@ Game model_load(const uint8_t* data, size_t size) {
     game.words.insert(word);
     if (line[flag] == '1') game.found.insert(word);
   }
+  // The game's counters are 16-bit: a file of more distinct words is refused.
+  if (game.words.size() > 32767) return Game();
   return game;
 }
 

@@ -1,23 +1,31 @@
-// The saved-game file: its exact bytes, the loader's field rules and refusals, and saves
-// that fail, follow links or replace an earlier file without losing it.
+// The saved-game file: its exact bytes, the loader's field rules and refusals, saves that
+// fail, follow links or replace an earlier file without losing it, each kind of target as
+// a plain write would treat it, and the order in which a save reaches the disk.
 #include "savegame/savegame.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "screen/messages.h"
+#include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/saved_games.h"
 #include "tessary.h"
 #include "words/word_list.h"
 
@@ -86,7 +94,12 @@ class SaveGameFile : public ::testing::Test {
   void TearDown() override {
     close_offscreen();
     reset_game_state();
+    file_calls::clear_failures();
+    // Directories a test made read-only must let their files go.
     std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(directory, ignored)) {
+      if (entry.symlink_status(ignored).type() == fs::file_type::directory) chmod(entry.path().c_str(), 0700);
+    }
     fs::remove_all(directory, ignored);
   }
 
@@ -422,6 +435,9 @@ class SavePermissions : public SaveGameFile, public ::testing::WithParamInterfac
 
 TEST_P(SavePermissions, KeepsTheEarlierModeOrCreatesAsUsual) {
   const ModeCase& c = GetParam();
+  if (c.earlier_mode >= 0 && (c.earlier_mode & 0200) == 0 && geteuid() != 0) {
+    GTEST_SKIP() << "only root may save over a file without its write permission";
+  }
   std::string file = path("game.sav");
   if (c.earlier_mode >= 0) {
     write_file(file, "an earlier file");
@@ -509,5 +525,525 @@ INSTANTIATE_TEST_SUITE_P(SaveGameFile, LongPathMessage,
                                            LongPathCase{"LoadOfAFileThatIsNoGame", "Not a saved game file [",
                                                         "] !!", false, true}),
                          case_name<LongPathCase>);
+
+// --- Kinds of target ----------------------------------------------------------
+
+// A saved game with two words, left at a path before a save: what a refused save keeps.
+constexpr const char* earlier_game = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\nSTALE\t0\r\n";
+
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+constexpr uid_t other_user = 4242;  // neither the saver nor root
+
+// Who saves or loads: the user running the tests, or a user who is not root (that same
+// user when it is not root, else nobody), since root may write any file.
+enum class Saver { self, unprivileged };
+
+uid_t uid_of(Saver saver) { return saver == Saver::unprivileged && geteuid() == 0 ? nobody : geteuid(); }
+gid_t gid_of(Saver saver) { return saver == Saver::unprivileged && geteuid() == 0 ? nogroup : getegid(); }
+
+// The bytes a save of the Board and both lists must write, worked out apart from the game.
+std::string saved_form(const std::vector<std::string>& words, const std::vector<std::string>& found) {
+  std::set<std::string> sorted(words.begin(), words.end());
+  std::set<std::string> marked(found.begin(), found.end());
+  std::string bytes = std::string("4 4\r\n") + letters + "\r\n";
+  for (const std::string& word : sorted) bytes += word + (marked.count(word) ? "\t1\r\n" : "\t0\r\n");
+  return bytes;
+}
+
+// A target made ready for a case.
+struct Target {
+  std::string path;                // the name typed
+  std::vector<std::string> names;  // every name the file goes by, path first
+  std::string bytes;               // what the file held before
+  int reader = -1;                 // the reading end of a pipe, held by the test
+};
+
+// Makes a file with the given bytes, owner and mode.
+Target make_file(const std::string& file, const std::string& bytes, uid_t owner, gid_t group, mode_t mode) {
+  write_file(file, bytes);
+  EXPECT_EQ(chown(file.c_str(), owner, group), 0) << file;
+  EXPECT_EQ(chmod(file.c_str(), mode), 0) << file;
+  return {file, {file}, bytes};
+}
+
+// Makes a named pipe owned by the saver.
+Target make_pipe(const std::string& file) {
+  EXPECT_EQ(mkfifo(file.c_str(), 0600), 0) << file;
+  chmod(file.c_str(), 0600);
+  return {file, {file}, ""};
+}
+
+// What the target holds afterwards.
+enum class Holds { earlier, game, pipe };
+
+// Who owns the target afterwards.
+enum class Owner { saver, other };
+
+// A save or a load of one kind of target, and everything about it afterwards.
+struct TargetCase {
+  const char* name;
+  bool load = false;  // L rather than S
+  Saver saver = Saver::self;
+  bool needs_root = false;  // the target belongs to a user other than the saver
+  Target (*prepare)(const std::string& directory, Saver saver);
+  int words = 3;               // words of the game saved (3: CAT, DOG and GOD)
+  bool reader_leaves = false;  // the test reads a little of the pipe, then closes it
+  int16_t result;
+  const char* message;  // %s stands for the path typed
+  Holds holds;
+  mode_t mode;
+  Owner owner = Owner::saver;
+  nlink_t links = 1;
+  bool at_once = false;  // answered within a second
+  int loaded_words = 0;  // words held after a load
+  int loaded_found = 0;  // of which found
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
+
+// What a save or a load did, as the process that made it saw it.
+struct Outcome {
+  bool unreachable = false;  // the saver could not reach the target's directory
+  int result = 0;
+  std::string message;
+  int in_progress = 0;
+  size_t words = 0;
+  size_t found = 0;
+  long long milliseconds = 0;
+};
+
+// Saves or loads path in a child process of the saver's; the test keeps reader open and,
+// when the reader is to leave, reads 1000 bytes of the pipe and closes it while the child
+// saves. Returns what the child saw and what the reader received.
+Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int reader, bool reader_leaves,
+                        std::string* received) {
+  int report[2];
+  EXPECT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    // The test's own reading end would keep the pipe read after the test closes it.
+    if (reader >= 0) close(reader);
+    signal(SIGPIPE, SIG_IGN);  // as the game runs: a reader that leaves fails the save only
+    std::string text;
+    if (uid_of(saver) != geteuid() &&
+        (setgroups(0, nullptr) != 0 || setgid(gid_of(saver)) != 0 || setuid(uid_of(saver)) != 0)) {
+      _exit(3);
+    }
+    if (access(fs::path(path).parent_path().c_str(), X_OK) != 0) {
+      text = "unreachable\n";
+    } else {
+      alarm(30);  // a save that waits for ever ends the child, and the case fails
+      auto start = std::chrono::steady_clock::now();
+      int result = load ? load_game_file(path.c_str()) : save_game_file(path.c_str());
+      auto elapsed = std::chrono::steady_clock::now() - start;
+      text = std::to_string(result) + "\n" + std::to_string(game_in_progress) + "\n" +
+             std::to_string(words_of(word_list).size()) + "\n" +
+             std::to_string(words_of(player_list).size()) + "\n" +
+             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + "\n" +
+             message_line() + "\n";
+    }
+    ssize_t written = write(report[1], text.data(), text.size());
+    _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  close(report[1]);
+  if (reader >= 0 && reader_leaves) {
+    // Until the save opens the pipe, a read would find it ended; poll waits for bytes.
+    char buffer[1000];
+    size_t got = 0;
+    struct pollfd ready = {reader, POLLIN, 0};
+    while (got < sizeof buffer && poll(&ready, 1, 30000) == 1) {
+      ssize_t n = read(reader, buffer + got, sizeof buffer - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(got, sizeof buffer) << "the save did not write to the pipe";
+    received->assign(buffer, got);
+    close(reader);
+  }
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the child "
+      << (WIFSIGNALED(status) ? "was ended by signal " + std::to_string(WTERMSIG(status))
+                              : "exited with " + std::to_string(WEXITSTATUS(status)));
+  Outcome outcome;
+  std::istringstream lines(text);
+  std::string first;
+  std::getline(lines, first);
+  if (first == "unreachable") {
+    outcome.unreachable = true;
+    return outcome;
+  }
+  outcome.result = atoi(first.c_str());
+  lines >> outcome.in_progress >> outcome.words >> outcome.found >> outcome.milliseconds;
+  lines.ignore(1);
+  std::getline(lines, outcome.message);
+  return outcome;
+}
+
+class SaveTarget : public SaveGameFile, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
+  const TargetCase& c = GetParam();
+  if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  // Every user may pass through the test's directory; what lies in it decides the rest.
+  ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+  Target target = c.prepare(directory, c.saver);
+  std::string parent = fs::path(target.path).parent_path();
+  std::set<std::string> before = entries(parent);
+
+  std::vector<std::string> words =
+      c.words == 3 ? std::vector<std::string>{"CAT", "DOG", "GOD"} : descending_words(c.words);
+  std::vector<std::string> found = {words[1]};
+  set_game(letters, words, found);
+  if (c.load) game_in_progress = 0;
+  std::string received;
+  Outcome outcome = save_or_load_as(c.saver, target.path, c.load, target.reader, c.reader_leaves, &received);
+  if (target.reader >= 0 && !c.reader_leaves) close(target.reader);
+  if (outcome.unreachable) GTEST_SKIP() << "user " << uid_of(c.saver) << " cannot reach " << parent;
+
+  EXPECT_EQ(outcome.result, c.result);
+  char message[512];
+  snprintf(message, sizeof message, c.message, target.path.c_str());
+  EXPECT_EQ(outcome.message, message);
+  if (c.at_once) {
+    EXPECT_LT(outcome.milliseconds, 1000) << "the answer took " << outcome.milliseconds << " ms";
+  }
+  if (c.load) {
+    EXPECT_EQ(outcome.words, static_cast<size_t>(c.loaded_words));
+    EXPECT_EQ(outcome.found, static_cast<size_t>(c.loaded_found));
+    EXPECT_EQ(outcome.in_progress, c.result == 0 ? 1 : 0);
+  } else {
+    EXPECT_EQ(outcome.in_progress, 1) << "the game ended with the save";
+    EXPECT_EQ(outcome.words, words.size());
+    EXPECT_EQ(outcome.found, found.size());
+  }
+  std::string game = saved_form(words, found);
+  if (c.reader_leaves) {
+    EXPECT_EQ(received, game.substr(0, received.size())) << "the reader got something other than the game";
+  }
+
+  for (const std::string& name : target.names) {
+    SCOPED_TRACE(name);
+    struct stat status;
+    ASSERT_EQ(lstat(name.c_str(), &status), 0);
+    if (c.holds == Holds::pipe) {
+      EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    } else {
+      ASSERT_TRUE(S_ISREG(status.st_mode));
+      EXPECT_EQ(read_file(name), c.holds == Holds::game ? game : target.bytes);
+    }
+    EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << (status.st_mode & 07777);
+    EXPECT_EQ(status.st_uid, c.owner == Owner::other ? other_user : uid_of(c.saver));
+    EXPECT_EQ(status.st_nlink, c.links);
+  }
+  EXPECT_EQ(entries(parent), before) << "the save left a file beside its target or lost one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveGameFile, SaveTarget,
+    ::testing::Values(
+        TargetCase{.name = "ReadOnlyFileIsRefusedAndKept",
+                   .saver = Saver::unprivileged,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         // In the saver's own directory, where a new file could be put in its place.
+                         fs::create_directory(d + "/home");
+                         EXPECT_EQ(chown((d + "/home").c_str(), uid_of(s), gid_of(s)), 0);
+                         return make_file(d + "/home/game.sav", earlier_game, uid_of(s), gid_of(s), 0444);
+                       },
+                   .result = -1,
+                   .message = "Can't open file [%s] for writing !!",
+                   .holds = Holds::earlier,
+                   .mode = 0444},
+        TargetCase{.name = "WritableFileInReadOnlyDirectoryIsWrittenInPlace",
+                   .saver = Saver::unprivileged,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         fs::create_directory(d + "/shared");
+                         Target made =
+                             make_file(d + "/shared/game.sav", earlier_game, uid_of(s), gid_of(s), 0640);
+                         chmod((d + "/shared").c_str(), 0555);
+                         return made;
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0640},
+        TargetCase{.name = "OtherUsersFileInStickyDirectoryKeepsItsOwner",
+                   .saver = Saver::unprivileged,
+                   .needs_root = true,
+                   .prepare =
+                       [](const std::string& d, Saver) {
+                         fs::create_directory(d + "/sticky");
+                         chmod((d + "/sticky").c_str(), 01777);
+                         return make_file(d + "/sticky/game.sav", earlier_game, other_user, other_user, 0666);
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0666,
+                   .owner = Owner::other},
+        TargetCase{.name = "OtherUsersFileSavedByRootKeepsItsOwner",
+                   .needs_root = true,
+                   .prepare =
+                       [](const std::string& d, Saver) {
+                         return make_file(d + "/game.sav", earlier_game, other_user, other_user, 0640);
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0640,
+                   .owner = Owner::other},
+        TargetCase{.name = "HardLinkedFileIsSeenNewByBothNames",
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         Target made = make_file(d + "/game.sav", earlier_game, uid_of(s), gid_of(s), 0644);
+                         fs::create_hard_link(made.path, d + "/copy.sav");
+                         made.names.push_back(d + "/copy.sav");
+                         return made;
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0644,
+                   .links = 2},
+        TargetCase{.name = "PipeWithoutReaderIsRefusedAtOnce",
+                   .prepare = [](const std::string& d, Saver) { return make_pipe(d + "/game.pipe"); },
+                   .result = -1,
+                   .message = "Can't open file [%s] for writing !!",
+                   .holds = Holds::pipe,
+                   .mode = 0600,
+                   .at_once = true},
+        TargetCase{.name = "PipeWithoutWriterIsNotLoadedAndRefusedAtOnce",
+                   .load = true,
+                   .prepare = [](const std::string& d, Saver) { return make_pipe(d + "/game.pipe"); },
+                   .result = -1,
+                   .message = "Can't open file [%s] for reading !!",
+                   .holds = Holds::pipe,
+                   .mode = 0600,
+                   .at_once = true},
+        TargetCase{.name = "ReaderLeavingMidSaveFailsTheSaveAndNotTheGame",
+                   .prepare =
+                       [](const std::string& d, Saver) {
+                         Target made = make_pipe(d + "/game.pipe");
+                         made.reader = open(made.path.c_str(), O_RDONLY | O_NONBLOCK);
+                         // A small pipe makes the game's 3000 lines fill it long before the end.
+                         fcntl(made.reader, F_SETPIPE_SZ, 4096);
+                         fcntl(made.reader, F_SETFL, fcntl(made.reader, F_GETFL) & ~O_NONBLOCK);
+                         return made;
+                       },
+                   .words = 3000,
+                   .reader_leaves = true,
+                   .result = -1,
+                   .message = "Can't open file [%s] for writing !!",
+                   .holds = Holds::pipe,
+                   .mode = 0600},
+        TargetCase{.name = "GameOfMoreWordsThanTheCountersHoldIsNotLoaded",
+                   .load = true,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         return make_file(d + "/big.sav", large_saved_game(letters, 32768, 10), uid_of(s),
+                                          gid_of(s), 0644);
+                       },
+                   .result = -1,
+                   .message = "Not a saved game file [%s] !!",
+                   .holds = Holds::earlier,
+                   .mode = 0644},
+        TargetCase{.name = "GameOfAsManyWordsAsTheCountersHoldLoads",
+                   .load = true,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         return make_file(d + "/big.sav", large_saved_game(letters, 32767, 10), uid_of(s),
+                                          gid_of(s), 0644);
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::earlier,
+                   .mode = 0644,
+                   .loaded_words = 32767,
+                   .loaded_found = 3277}),
+    case_name<TargetCase>);
+
+// --- The order of a save's steps, and its failures ---------------------------
+
+// What stands at the path before a save.
+enum class Before { nothing, file, linked_file };
+
+// A save through the recorded file calls, one of them failing or none.
+struct StepCase {
+  const char* name;
+  Before before;
+  const char* failing_call = "";  // the call that fails, if any
+  const char* failing_on = "";    // what it fails on: "file", "directory" or "" for any
+  int error = 0;
+  int16_t result;
+  std::vector<std::string> calls;  // each call with what it was made on
+  bool holds_game;                 // else the path holds what it held before
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveSteps : public SaveGameFile, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(SaveSteps, ReachTheDiskInOrderAndNeverFallBackAfterAFullDisk) {
+  const StepCase& c = GetParam();
+  // An earlier game longer than the new one, so that cutting the file to length shows.
+  std::string earlier = std::string(earlier_game) + std::string(200, 'z') + "\r\n";
+  std::string file = path("game.sav");
+  if (c.before != Before::nothing) write_file(file, earlier);
+  if (c.before == Before::linked_file) fs::create_hard_link(file, path("copy.sav"));
+  std::set<std::string> names_before = entries(directory);
+  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
+  if (c.failing_call[0] != '\0') file_calls::fail(c.failing_call, c.failing_on, c.error);
+
+  file_calls::start();
+  int16_t result = save_game_file(file.c_str());
+  std::vector<file_calls::Call> calls = file_calls::stop();
+  file_calls::clear_failures();
+
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(message_line(), c.result == 0 ? "" : "Can't open file [" + file + "] for writing !!");
+  std::vector<std::string> made;
+  for (const file_calls::Call& call : calls) {
+    made.push_back(call.name + (call.name == "rename" ? "" : " " + call.on));
+    if (call.on != "file") continue;
+    SCOPED_TRACE(call.name);
+    // Nothing is overwritten before room is reserved, the new game is written whole before
+    // the file is cut to its length, and a sync sees the whole new game and nothing else.
+    if (call.name == "fallocate") {
+      EXPECT_EQ(call.contents, earlier);
+    } else if (call.name == "ftruncate") {
+      EXPECT_EQ(call.contents, three_word_game + earlier.substr(strlen(three_word_game)));
+    } else if (call.name == "fsync") {
+      EXPECT_EQ(call.contents, three_word_game);
+    }
+  }
+  EXPECT_EQ(made, c.calls);
+  if (c.holds_game) {
+    EXPECT_EQ(read_file(file), three_word_game);
+  } else {
+    EXPECT_EQ(read_file(file), c.before == Before::nothing ? "" : earlier);
+  }
+  if (c.before == Before::linked_file) {
+    EXPECT_EQ(read_file(path("copy.sav")), read_file(file)) << "the two names no longer share the file";
+  }
+  std::set<std::string> names_after = names_before;
+  if (c.before == Before::nothing && c.result == 0) names_after.insert("game.sav");
+  EXPECT_EQ(entries(directory), names_after) << "a temporary file was left or the target lost";
+  EXPECT_EQ(game_in_progress, 1);
+}
+
+const std::vector<std::string> replace_steps = {"mkostemp directory", "fsync file", "rename",
+                                                "fsync directory"};
+const std::vector<std::string> in_place_steps = {"fallocate file", "ftruncate file", "fsync file"};
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveGameFile, SaveSteps,
+    ::testing::Values(StepCase{.name = "NewFileIsSyncedThenRenamedThenItsDirectorySynced",
+                               .before = Before::nothing,
+                               .result = 0,
+                               .calls = replace_steps,
+                               .holds_game = true},
+                      StepCase{.name = "EarlierFileIsReplacedTheSameWay",
+                               .before = Before::file,
+                               .result = 0,
+                               .calls = replace_steps,
+                               .holds_game = true},
+                      StepCase{.name = "HardLinkedFileIsOverwrittenThenCutThenSynced",
+                               .before = Before::linked_file,
+                               .result = 0,
+                               .calls = in_place_steps,
+                               .holds_game = true},
+                      StepCase{.name = "DirectoryThatCannotBeSyncedKeepsACompletedSave",
+                               .before = Before::file,
+                               .failing_call = "fsync",
+                               .failing_on = "directory",
+                               .error = EIO,
+                               .result = 0,
+                               .calls = replace_steps,
+                               .holds_game = true},
+                      StepCase{.name = "NewFileThatCannotBeSyncedDoesNotReplaceTheEarlier",
+                               .before = Before::file,
+                               .failing_call = "fsync",
+                               .failing_on = "file",
+                               .error = EIO,
+                               .result = -1,
+                               .calls = {"mkostemp directory", "fsync file"},
+                               .holds_game = false},
+                      StepCase{.name = "FullDiskWhenMakingTheNewFileIsNotWrittenInPlace",
+                               .before = Before::file,
+                               .failing_call = "mkostemp",
+                               .error = ENOSPC,
+                               .result = -1,
+                               .calls = {"mkostemp directory"},
+                               .holds_game = false},
+                      StepCase{.name = "QuotaWhenSyncingIsNotWrittenInPlace",
+                               .before = Before::file,
+                               .failing_call = "fsync",
+                               .failing_on = "file",
+                               .error = EDQUOT,
+                               .result = -1,
+                               .calls = {"mkostemp directory", "fsync file"},
+                               .holds_game = false},
+                      StepCase{.name = "FailedRenameIsNotWrittenInPlace",
+                               .before = Before::file,
+                               .failing_call = "rename",
+                               .error = EIO,
+                               .result = -1,
+                               .calls = {"mkostemp directory", "fsync file", "rename"},
+                               .holds_game = false},
+                      StepCase{.name = "NewPathThatCannotBeMadeIsRefused",
+                               .before = Before::nothing,
+                               .failing_call = "mkostemp",
+                               .error = EACCES,
+                               .result = -1,
+                               .calls = {"mkostemp directory"},
+                               .holds_game = false},
+                      StepCase{
+                          .name = "DirectoryRefusingTheNewFileIsWrittenInPlace",
+                          .before = Before::file,
+                          .failing_call = "mkostemp",
+                          .error = EACCES,
+                          .result = 0,
+                          .calls = {"mkostemp directory", "fallocate file", "ftruncate file", "fsync file"},
+                          .holds_game = true},
+                      StepCase{.name = "RenameRefusedIsWrittenInPlace",
+                               .before = Before::file,
+                               .failing_call = "rename",
+                               .error = EPERM,
+                               .result = 0,
+                               .calls = {"mkostemp directory", "fsync file", "rename", "fallocate file",
+                                         "ftruncate file", "fsync file"},
+                               .holds_game = true},
+                      StepCase{.name = "NoRoomInPlaceLeavesTheFileUntouched",
+                               .before = Before::linked_file,
+                               .failing_call = "fallocate",
+                               .error = ENOSPC,
+                               .result = -1,
+                               .calls = {"fallocate file"},
+                               .holds_game = false},
+                      StepCase{.name = "FileSystemThatCannotReserveRoomIsWrittenInPlace",
+                               .before = Before::linked_file,
+                               .failing_call = "fallocate",
+                               .error = EOPNOTSUPP,
+                               .result = 0,
+                               .calls = in_place_steps,
+                               .holds_game = true},
+                      StepCase{.name = "SyncFailingInPlaceIsReported",
+                               .before = Before::linked_file,
+                               .failing_call = "fsync",
+                               .error = EIO,
+                               .result = -1,
+                               .calls = in_place_steps,
+                               .holds_game = true}),
+    case_name<StepCase>);
 
 }  // namespace

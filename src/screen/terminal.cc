@@ -2,7 +2,9 @@
 // decoded whole, and a line editor of our own on top of them.
 #include "screen/terminal.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -110,13 +112,53 @@ void catch_ending_signals() {
   }
 }
 
-// Reads one key as curses gives it; an interrupted read is tried again.
+// Whether the terminal's size differs from the one curses knows; stores the terminal's.
+bool size_changed(struct winsize* size) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, size) != 0 || size->ws_row == 0 || size->ws_col == 0) return false;
+  return size->ws_row != LINES || size->ws_col != COLS;
+}
+
+// Tells curses of a new size; it then hands over a resize as the next key.
+void notice_size_change() {
+  struct winsize size = {};
+  if (size_changed(&size)) resizeterm(size.ws_row, size.ws_col);
+}
+
+// Waits until a key can be read or the terminal's size changes; returns whether the keyboard
+// is ready. Curses learns of a size change from its signal only when the signal breaks into
+// its read, so a change during a redraw would wait for the next key: here the signal is held
+// from the size check until the wait has begun, and breaks the wait if it comes.
+bool wait_for_keyboard() {
+  sigset_t resize_signal;
+  sigset_t old_mask;
+  sigemptyset(&resize_signal);
+  sigaddset(&resize_signal, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize_signal, &old_mask);
+  int ready = 0;
+  struct winsize size = {};
+  if (!size_changed(&size)) {
+    sigset_t waiting_mask = old_mask;
+    sigdelset(&waiting_mask, SIGWINCH);
+    struct pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
+    ready = ppoll(&keyboard, 1, nullptr, &waiting_mask);
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  return ready > 0;
+}
+
+// Reads one key as curses gives it, once there is one or the size has changed.
 int read_raw_key(WINDOW* window) {
+  bool keyboard_ready = false;
   for (;;) {
+    notice_size_change();
+    nodelay(window, TRUE);
     errno = 0;
     int key = wgetch(window);
+    nodelay(window, FALSE);
     if (key != ERR) return key;
-    if (errno != EINTR) exit_input_gone();
+    // Ready to read, yet the read brought nothing: the end of the input, or a hang-up.
+    if (keyboard_ready && errno != EINTR) exit_input_gone();
+    keyboard_ready = wait_for_keyboard();
   }
 }
 

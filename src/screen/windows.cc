@@ -51,10 +51,11 @@ void draw_label(WINDOW* window, const Label& label) {
   waddstr(window, label.text);
 }
 
-// Writes a label followed by a number right-aligned in four columns.
+// Writes a label followed by a number right-aligned in four columns and a blank, which
+// clears the last digit of a five-digit count (a large saved game) drawn there before.
 void draw_value(WINDOW* window, const Label& label, int value) {
   draw_label(window, label);
-  wprintw(window, "%4d", value);
+  wprintw(window, "%4d ", value);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,8 @@ const char* first_dictionary_path(const char* installed) {
 }
 
 int16_t start_up() {
+  // A reader that leaves a pipe mid-save must fail the save, not end the game.
+  signal(SIGPIPE, SIG_IGN);
   read_settings();
   clear_board();
   link_neighbours();

@@ -33,9 +33,10 @@ void replace_keyboard(int fd) {
   close(fd);
 }
 
-// Whether the thread is blocked reading the keyboard, as the kernel reports it: a task that
-// is not running shows its system call (0 is read) and the call's first argument, the
-// descriptor, in hexadecimal.
+// Whether the thread is blocked waiting for the keyboard, as the kernel reports it: a task
+// that is not running shows its system call and the call's first argument in hexadecimal.
+// The game waits in ppoll (271) on the keyboard alone, or reads it (0) with its descriptor
+// first.
 bool blocked_reading_keyboard(pid_t thread) {
   std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
   std::string call;
@@ -43,7 +44,7 @@ bool blocked_reading_keyboard(pid_t thread) {
   if (!(in >> call >> fd)) return false;
   char expected[32];
   snprintf(expected, sizeof expected, "0x%x", fileno(screen_in));
-  return call == "0" && fd == expected;
+  return call == "271" || (call == "0" && fd == expected);
 }
 
 }  // namespace
@@ -54,7 +55,9 @@ void open_offscreen(int lines, int columns, const char* terminal) {
   setenv("COLUMNS", std::to_string(columns).c_str(), 1);
   use_env(TRUE);
   screen_out = fopen("/dev/null", "w");
-  screen_in = fopen("/dev/null", "r");
+  // The game reads its keys from standard input, so the invisible keyboard takes its place.
+  screen_in = stdin;
+  replace_keyboard(open("/dev/null", O_RDONLY));
   test_screen = newterm(terminal, screen_out, screen_in);
   set_term(test_screen);
   init_windows();
@@ -70,7 +73,7 @@ void close_offscreen() {
   delscreen(test_screen);
   test_screen = nullptr;
   fclose(screen_out);
-  fclose(screen_in);
+  screen_in = nullptr;
   if (recording != nullptr) fclose(recording);
   recording = nullptr;
   unsetenv("LINES");
