@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terminal/harness.h"
+#include "terminal/screen_map.h"
 #include "terminal/session.h"
 
 namespace {
@@ -435,6 +436,40 @@ TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {
   ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "2\n"));
   ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
   ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 8 words."));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts too long for their line, a message ending in a line end, and the trace of a control
+// key all stay inside the line; every frame stands.
+TEST(Commands, MessagesStayInsideTheirLine) {
+  GameSession game(Env{{"TESSARYDEBUG", "256"}});
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ScreenMap screen = start_screen();
+
+  // A path of 130 characters to a real file: its middle gives way, the count stays.
+  std::string path;
+  while (path.size() < 110) path += "./";
+  path += "commands_other.words";
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, path + "\n"));
+  screen.put(place::message_row, place::line_column,
+             message_quoting("Dictionary [", path, "] loaded, with 2 words."));
+  ASSERT_TRUE(wait_for_screen(game.term, screen, place::command_row, place::command_key_column));
+
+  // The load failure message ends in a line end, which neither erases the frame nor reaches
+  // the debug line.
+  game.term.type("l");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "missing.sav\n"));
+  screen.put(place::message_row, place::line_column, message_line("Couldn't load file [missing.sav]"));
+  ASSERT_TRUE(wait_for_screen(game.term, screen, place::command_row, place::command_key_column));
+
+  // Enter at the command prompt is traced in caret form.
+  game.term.type("\n");
+  screen.put(place::message_row, place::line_column, message_line("KEY=[^J][10]"));
+  ASSERT_TRUE(wait_for_screen(game.term, screen, place::command_row, place::command_key_column));
 }
 
 }  // namespace

@@ -132,6 +132,9 @@ TEST(Game, LongWordStaysInItsFieldAndIsCutAtItsLimit) {
   draw_game(screen, play_matrix, 4, 0, "Done.", {});
   screen.put(entry_row, entry_column, taken.substr(127 - 24));
   ASSERT_TRUE(wait_for_screen(term, screen, entry_row, entry_column + 24));
+  // The field is full after the 127th letter; each of the other 73 beeps as it comes.
+  EXPECT_TRUE(term.wait_until([&] { return term.bells() >= 73; })) << term.bells();
+  term.wait_quiet();
   EXPECT_EQ(term.bells(), 73);
 
   // The verdict shows whole; the word gives way in its middle.

@@ -280,3 +280,58 @@ INSTANTIATE_TEST_SUITE_P(Prompts, SpecialKeys, ::testing::ValuesIn(key_cases()),
                          });
 
 }  // namespace
+
+namespace {
+
+// Line editing at a file-name prompt: what the field shows is the name the game uses.
+TEST(LineInput, EditingKeysChangeTheNameShownAndSavedAlike) {
+  struct Step {
+    const char* key;    // a key name for Terminal::press...
+    std::string bytes;  // ...or bytes typed
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::string shown;  // the field before Enter
+    std::string name;   // the file the game writes
+  };
+  const Case cases[] = {
+      {"Backspace", {{nullptr, "onx"}, {"Backspace", ""}, {nullptr, "e"}}, "one", "one"},
+      {"Ctrl-H", {{nullptr, "twx\b"}, {nullptr, "o"}}, "two", "two"},
+      {"the erase character", {{nullptr, "thx\x7f"}, {nullptr, "ree"}}, "three", "three"},
+      {"an arrow key", {{nullptr, "fo"}, {"Left", ""}, {nullptr, "ur"}}, "four", "four"},
+      {"Ctrl-U", {{nullptr, "junk\x15"}, {nullptr, "five"}}, "five", "five"},
+      {"a two-byte character", {{nullptr, "six\xc3\xa9"}, {"Backspace", ""}, {nullptr, "e"}}, "sixe", "sixe"},
+      {"a two-byte character kept", {{nullptr, "s\xc3\xa9ven"}}, "s\xc3\xa9ven", "s\xc3\xa9ven"},
+  };
+  // A UTF-8 locale, so that a character of two bytes shows as one.
+  GameSession game(Env{{"LC_ALL", "C.UTF-8"}});
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
+  const int field = place::line_column + static_cast<int>(file_prompt.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.term.type("s");
+    ASSERT_TRUE(wait_for(game.term, {message(file_prompt)}, place::message_row, field));
+    for (const Step& step : c.steps) {
+      if (step.key != nullptr) {
+        game.term.press(step.key);
+      } else {
+        game.term.type(step.bytes);
+      }
+    }
+    int shown_columns = 0;
+    for (unsigned char ch : c.shown) shown_columns += (ch & 0xC0) != 0x80;
+    ASSERT_TRUE(
+        wait_for(game.term, {message(file_prompt + c.shown)}, place::message_row, field + shown_columns));
+    game.term.type("\n");
+    ASSERT_TRUE(
+        wait_for(game.term, {message(file_prompt + c.shown)}, place::command_row, place::command_key_column));
+    EXPECT_EQ(read_file(game.file(c.name)), cat_found_game);
+  }
+  std::set<std::string> expected = fixture_files;
+  for (const Case& c : cases) expected.insert(c.name);
+  EXPECT_EQ(files_in(game.directory()), expected);
+}
+
+}  // namespace

@@ -15,6 +15,13 @@ const std::string cat_found_game =
 
 namespace {
 
+// The cells a UTF-8 text fills: one per character.
+int cells(const std::string& text) {
+  int count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 // The commands fixture's matrix: CATS / ODOG / XXXX / XXXX.
 constexpr const char* commands_matrix = "CATSODOGXXXXXXXX";
 
@@ -36,9 +43,16 @@ TerminalOptions session_options(const TempDirectory& directory, const Env& env, 
 }  // namespace
 
 std::string message_line(const std::string& text) {
-  std::string line = text.substr(0, place::line_width);
-  line.resize(place::line_width, ' ');
-  return line;
+  // Cut and pad by characters, not bytes: a character of several UTF-8 bytes fills one cell.
+  std::string line;
+  int cells = 0;
+  for (unsigned char c : text) {
+    bool starts_character = (c & 0xC0) != 0x80;
+    if (starts_character && cells == place::line_width) break;
+    cells += starts_character;
+    line += static_cast<char>(c);
+  }
+  return line + std::string(static_cast<size_t>(place::line_width - cells), ' ');
 }
 
 std::string message_quoting(const std::string& before, const std::string& quoted, const std::string& after) {
@@ -82,14 +96,14 @@ At letters_row(int row, const std::string& letters) {
   }
   bool shown = term.wait_until([&] {
     for (const At& at : expected) {
-      if (term.text(at.row, at.column, static_cast<int>(at.text.size())) != at.text) return false;
+      if (term.text(at.row, at.column, cells(at.text)) != at.text) return false;
     }
     return term.cursor_row() == cursor_row && term.cursor_column() == cursor_column;
   });
   if (shown) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure();
   for (const At& at : expected) {
-    std::string seen = term.text(at.row, at.column, static_cast<int>(at.text.size()));
+    std::string seen = term.text(at.row, at.column, cells(at.text));
     if (seen != at.text) {
       failure << "at row " << at.row << ", column " << at.column << " expected [" << at.text << "], shown ["
               << seen << "]\n";
@@ -140,8 +154,12 @@ void GameSession::answer(const std::string& prompt, const std::string& keys) {
   }
   std::string line = keys.substr(0, keys.size() - 1);
   term.type(line);
-  ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, prompt + line, place::message_row,
-                                 place::line_column + static_cast<int>(prompt.size() + line.size())))
+  // A line longer than the rest of the message line shows by its end, a column left for the
+  // cursor.
+  size_t field = place::line_width - prompt.size();
+  std::string shown = line.size() < field ? line : line.substr(line.size() - (field - 1));
+  ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, prompt + shown, place::message_row,
+                                 place::line_column + static_cast<int>(prompt.size() + shown.size())))
       << "expected [" << line << "] echoed after the prompt\n"
       << term.dump();
   term.type("\n");
