@@ -45,10 +45,7 @@ const std::string& scratch_directory() {
 
 // Puts a game of the given words, every tenth found, on the Board and in both lists.
 void set_game(const std::vector<std::string>& words) {
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
+  free_game_lists();
   set_board_letters(letters, board_rows, board_cols);
   for (size_t i = 0; i < words.size(); i++) {
     word_list = list_insert(words[i].c_str(), word_list);

@@ -125,9 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_state(game);
 
   // Each input leaves memory as it found it, so the fuzzer's leak check sees only real leaks.
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
+  free_game_lists();
   return 0;
 }

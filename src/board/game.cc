@@ -28,10 +28,7 @@ void show_word_message(const char* format, const char* word) {
 }  // namespace
 
 int16_t start_game(const char* letters) {
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
+  free_game_lists();
   for (bool first_try = true;; first_try = false) {
     if (!first_try) {
       cbreak();

@@ -215,7 +215,9 @@ int16_t save_over(const char* path, const std::string& target, int fd, const std
 }
 
 // Reads the next line into buffer; returns its length, or -1 at the end of the file.
-int read_line(TextReader* reader, char* buffer) { return text_read_line(reader, buffer, line_buffer_size); }
+int read_game_line(TextReader* reader, char* buffer) {
+  return text_read_line(reader, buffer, line_buffer_size);
+}
 
 // Adds word to word_list unless it is held already, counting the distinct words in
 // *held; returns 0, or -1 when a new word would be one more than the counters can count.
@@ -246,14 +248,6 @@ int16_t refuse_load(const char* path) {
   return -1;
 }
 
-// Empties both lists, so a refused file leaves no words.
-void free_lists() {
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
-}
-
 }  // namespace
 
 int16_t save_game_file(const char* path) {
@@ -282,7 +276,7 @@ int16_t load_game_file(const char* path) {
     show_message("No file !!");
     return -1;
   }
-  free_lists();
+  free_game_lists();
   TextReader reader;
   if (text_open_read(&reader, path) != 0) {
     show_message(quoted_message("Can't open file [%s] for reading !!\n", path).c_str());
@@ -292,19 +286,17 @@ int16_t load_game_file(const char* path) {
   char line[line_buffer_size];
   int rows = 0;
   int cols = 0;
-  if (read_line(&reader, line) < 0 || sscanf(line, "%d %d", &rows, &cols) != 2) return refuse_load(path);
-  // Only the first 16 characters of line 2 are ever used, so the copy need not be larger
-  // than a line; the numbers of line 1 only have to cover the whole Board.
+  if (read_game_line(&reader, line) < 0 || sscanf(line, "%d %d", &rows, &cols) != 2) return refuse_load(path);
+  // The Board takes the first 16 characters of line 2; the numbers of line 1 only have to
+  // cover the whole Board.
   long long wanted = static_cast<long long>(rows) * cols;
   if (rows <= 0 || cols <= 0 || wanted < board_cells) return refuse_load(path);
-  if (read_line(&reader, line) < 0) return refuse_load(path);
+  if (read_game_line(&reader, line) < 0) return refuse_load(path);
   size_t letters_length = strcspn(line, "\n");
   if (letters_length < static_cast<size_t>(board_cells)) return refuse_load(path);
-  char letters[line_buffer_size];
-  strncpy(letters, line, sizeof letters);
-  set_board_letters(letters, board_rows, board_cols);
+  set_board_letters(line, board_rows, board_cols);
   int16_t words = 0;  // distinct words in word_list
-  while (read_line(&reader, line) >= 0) {
+  while (read_game_line(&reader, line) >= 0) {
     char* word = strtok(line, " \t");
     if (word == nullptr) continue;
     for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
@@ -312,7 +304,7 @@ int16_t load_game_file(const char* path) {
     if (flag == nullptr) continue;
     // Reading stops at the first word the counters could not count.
     if (add_game_word(word, &words) != 0) {
-      free_lists();
+      free_game_lists();
       return refuse_load(path);
     }
     if (flag[0] == '1') player_list = list_insert(word, player_list);

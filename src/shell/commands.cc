@@ -51,10 +51,7 @@ int read_length_limit(const char* prompt, char* buffer, size_t size, const char*
 
 int16_t cancel_command() {
   game_in_progress = 0;
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
+  free_game_lists();
   clear_board_letters();
   draw_board();
   show_counts(0, 0);

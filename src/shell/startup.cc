@@ -26,7 +26,7 @@ namespace {
 
 // Reads a word length from a variable; returns 0 and stores it when the variable holds a
 // number from the given minimum to 9.
-int read_length(const char* name, int minimum, int16_t* length) {
+int read_length_setting(const char* name, int minimum, int16_t* length) {
   const char* value = getenv(name);
   int n = 0;
   if (value == nullptr || sscanf(value, "%d", &n) != 1 || n < minimum || n > 9) return -1;
@@ -53,8 +53,8 @@ int16_t read_settings() {
       preset_matrix = value;  // the environment's text lives as long as the process
     }
   }
-  read_length("TESSARYMIN", 2, &min_word_len);
-  read_length("TESSARYMAX", min_word_len, &max_word_len);
+  read_length_setting("TESSARYMIN", 2, &min_word_len);
+  read_length_setting("TESSARYMAX", min_word_len, &max_word_len);
   return 0;
 }
 

@@ -59,3 +59,10 @@ int16_t list_free(WordList head) {
   }
   return 0;
 }
+
+void free_game_lists() {
+  list_free(word_list);
+  word_list = nullptr;
+  list_free(player_list);
+  player_list = nullptr;
+}

@@ -23,4 +23,7 @@ int16_t list_count(WordList head);
 // Frees every node and its word; returns 0. The caller sets its head to null.
 int16_t list_free(WordList head);
 
+// Frees the game's two lists, word_list and player_list, and leaves both empty.
+void free_game_lists();
+
 #endif

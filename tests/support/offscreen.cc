@@ -97,10 +97,7 @@ void reset_game_state() {
   free_dictionary();
   free(dict_path);
   dict_path = nullptr;
-  list_free(word_list);
-  word_list = nullptr;
-  list_free(player_list);
-  player_list = nullptr;
+  free_game_lists();
   debug_flags = 0;
   preset_matrix = nullptr;
   min_word_len = 2;
