@@ -15,6 +15,7 @@
 
 #include "support/alloc_failure.h"
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 
@@ -27,6 +28,7 @@ class WordsTest : public testing::Test {
 
   void TearDown() override {
     alloc_failure::disarm();
+    read_failure::disarm();
     reset_game_state();
     close_offscreen();
     std::error_code ignored;
