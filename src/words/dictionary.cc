@@ -3,6 +3,7 @@
 #include "words/dictionary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -146,83 +147,92 @@ void free_blocks(Dictionary* words) {
   words->block_count = 0;
 }
 
-// A stored word to sort: its first letters as a number that sorts as they do, and where the
-// word lies.
-struct SortEntry {
-  uint64_t key;
+// Where a stored word lies, for the sort.
+struct WordPlace {
   uint32_t at;      // the block number times 65536, plus the word's offset in its text
   uint32_t length;  // the word's letters
 };
 
-// Letters that a key holds: five bits each, A as 1 and Z as 26, 0 past the end. The five
-// low bits of an upper-case letter's code are that number.
+// Letters that letters_key reads: five bits each, A as 1 and Z as 26, 0 past the end. The
+// five low bits of an upper-case letter's code are that number.
 constexpr int key_letters = 12;
 
-// Returns the entry for the sort of a stored word, which lies at offset in a block's text;
-// at tells where that is.
-SortEntry sort_entry(const char* text, uint32_t offset, uint32_t at) {
+// Eight bytes of a word as one number, the first byte lowest, with the bytes from the
+// first zero byte on cleared; sets length to the letters before that zero byte (8: none).
+uint64_t eight_letters(const char* bytes, uint32_t* length) {
+  uint64_t v;
+  memcpy(&v, bytes, sizeof v);
+  // The lowest bit set marks the first zero byte: it is bit 7 of that byte.
+  uint64_t zero = (v - 0x0101010101010101) & ~v & 0x8080808080808080;
+  uint64_t first_zero = zero & (0 - zero);
+  *length = first_zero == 0 ? 8 : static_cast<uint32_t>(std::countr_zero(first_zero)) / 8;
+  return first_zero == 0 ? v : v & (first_zero - 1);
+}
+
+// Packs the five low bits of each of the eight bytes of v into 40 bits, the lowest byte
+// highest.
+uint64_t pack_five_bits(uint64_t v) {
+  v &= 0x1f1f1f1f1f1f1f1f;
+  // Pairs of bytes, then pairs of pairs, then the two halves: each time the earlier part,
+  // lower in v, moves above the later one.
+  v = (v & 0x00ff00ff00ff00ff) << 5 | ((v >> 8) & 0x00ff00ff00ff00ff);
+  v = (v & 0x0000ffff0000ffff) << 10 | ((v >> 16) & 0x0000ffff0000ffff);
+  return (v & 0xffffffff) << 20 | v >> 32;
+}
+
+// Returns the first key_letters letters of the stored word at offset in a block's text as a
+// number in the top 60 of 64 bits, so that words that differ there compare as their
+// numbers do; sets length to the word's letters.
+uint64_t letters_key(const char* text, uint32_t offset, uint32_t* length) {
   const char* word = text + offset;
   uint64_t key = 0;
-  uint32_t length = 0;
-  if (offset + key_letters <= dict_block_size) {
-    // A key's worth of bytes can be read within the text, so the loop need not stop where
-    // the word ends, a branch that a shuffled file would make unpredictable.
-    uint64_t live = 1;
-    for (int i = 0; i < key_letters; i++) {
-      auto c = static_cast<uint64_t>(word[i]);
-      live &= c != 0;
-      key = key << 5 | (c & 31 & (0 - live));
-      length += static_cast<uint32_t>(live);
-    }
+  *length = 0;
+  if (std::endian::native == std::endian::little && offset + 16 <= dict_block_size) {
+    // Sixteen bytes can be read within the text: eight at a time, with no branch on where
+    // the word ends, which a shuffled file makes unpredictable.
+    uint32_t rest = 0;
+    uint64_t first = eight_letters(word, length);
+    uint64_t second = eight_letters(word + 8, &rest);
+    if (*length == 8) *length += rest;
+    key = pack_five_bits(first) << 20 | (*length > 8 ? pack_five_bits(second) >> 20 : 0);
   } else {
-    for (; length < key_letters && word[length] != '\0'; length++) {
-      key = key << 5 | (static_cast<uint64_t>(word[length]) & 31);
+    for (; *length < key_letters && word[*length] != '\0'; ++*length) {
+      key = key << 5 | (static_cast<uint64_t>(word[*length]) & 31);
     }
-    key <<= 5 * (key_letters - length);
+    key <<= 5 * (key_letters - *length);
   }
-  if (length == key_letters) length += static_cast<uint32_t>(strlen(word + length));
-  return {key, at, length};
+  if (*length >= key_letters) *length = key_letters + static_cast<uint32_t>(strlen(word + key_letters));
+  return key << 4;
 }
 
-// Returns the text of the word an entry stands for, in the given blocks.
-const char* entry_word(const DictBlock* blocks, const SortEntry& entry) {
-  return blocks[entry.at >> 16].text + (entry.at & 0xffff);
+// Returns the text of a word, in the given blocks.
+const char* place_text(const DictBlock* blocks, WordPlace place) {
+  return blocks[place.at >> 16].text + (place.at & 0xffff);
 }
 
-// Sorts entries by their keys, least significant digit first, using spare as room for
-// count more entries, and then puts the words longer than a key in order; returns the one
-// of the two arrays that holds the sorted entries. Sorting keys rather than comparing words
-// keeps the sort free of unpredictable branches, which on a shuffled file cost more than
-// the rest of the work.
-SortEntry* sort_entries(SortEntry* entries, SortEntry* spare, uint32_t count, const DictBlock* blocks) {
+// Sorts values by their bits from low_bits up, least significant digit first, using spare
+// as room for count more values; returns the one of the two arrays that holds them sorted.
+// Sorting numbers by their digits rather than comparing words keeps the sort free of
+// unpredictable branches, which on a shuffled file cost more than the rest of the work.
+uint64_t* sort_values(uint64_t* values, uint64_t* spare, uint32_t count, int low_bits) {
   constexpr int digit_bits = 12;
   constexpr uint32_t digit_mask = (1u << digit_bits) - 1;
-  for (int shift = 0; shift < key_letters * 5; shift += digit_bits) {
+  for (int shift = low_bits; shift < 64; shift += digit_bits) {
     uint32_t counts[digit_mask + 1] = {};
-    for (uint32_t i = 0; i < count; i++) counts[(entries[i].key >> shift) & digit_mask]++;
-    // A digit that every key shares leaves the order as it is: words shorter than a key
+    for (uint32_t i = 0; i < count; i++) counts[(values[i] >> shift) & digit_mask]++;
+    // A digit that every value shares leaves the order as it is: words shorter than a key
     // share their last digits.
-    if (counts[(entries[0].key >> shift) & digit_mask] == count) continue;
+    if (counts[(values[0] >> shift) & digit_mask] == count) continue;
     uint32_t start = 0;
     for (uint32_t& slot : counts) {
       uint32_t next = start + slot;
       slot = start;
       start = next;
     }
-    for (uint32_t i = 0; i < count; i++) spare[counts[(entries[i].key >> shift) & digit_mask]++] = entries[i];
-    std::swap(entries, spare);
+    for (uint32_t i = 0; i < count; i++) spare[counts[(values[i] >> shift) & digit_mask]++] = values[i];
+    std::swap(values, spare);
   }
-  // Equal keys with a last letter belong to words longer than a key, which the letters
-  // after the key put in order.
-  for (uint32_t i = 0, j; i < count; i = j) {
-    for (j = i + 1; j < count && entries[j].key == entries[i].key;) j++;
-    if (j - i > 1 && (entries[i].key & 31) != 0) {
-      std::sort(entries + i, entries + j, [blocks](const SortEntry& a, const SortEntry& b) {
-        return strcmp(entry_word(blocks, a) + key_letters, entry_word(blocks, b) + key_letters) < 0;
-      });
-    }
-  }
-  return entries;
+  return values;
 }
 
 // Sorts the stored words and packs them into new blocks exactly as a sorted file of the
@@ -230,39 +240,57 @@ SortEntry* sort_entries(SortEntry* entries, SortEntry* spare, uint32_t count, co
 // holding the sorted words that were packed before the failure.
 int sort_dictionary() {
   uint32_t count = dict_word_count();
-  // The entries and as many again of room for the sort, in one allocation.
-  auto* entries = static_cast<SortEntry*>(malloc(sizeof(SortEntry) * count * 2));
-  if (entries == nullptr) {
+  // Each word gets a value: its first letters above, its number in reading order below. The
+  // values, as many again of room for their sort, and the words' places, in one allocation.
+  auto* values = static_cast<uint64_t*>(malloc((2 * sizeof(uint64_t) + sizeof(WordPlace)) * count));
+  if (values == nullptr) {
     // Words out of order would mislead the lookup: none are better.
     free_blocks(&dictionary);
     show_message("Malloc() failed !!");
     return -1;
   }
+  auto* places = reinterpret_cast<WordPlace*>(values + 2 * count);
+  int number_bits = std::bit_width(count);
+  uint64_t number_mask = (uint64_t{1} << number_bits) - 1;
   uint32_t n = 0;
   for (int b = 0; b < dictionary.block_count; b++) {
     const char* text = dictionary.blocks[b].text;
     uint32_t offset = 0;
-    for (int w = 0; w < dictionary.blocks[b].word_count; w++) {
-      entries[n] = sort_entry(text, offset, static_cast<uint32_t>(b) << 16 | offset);
-      offset += entries[n++].length + 1;
+    for (int w = 0; w < dictionary.blocks[b].word_count; w++, n++) {
+      places[n].at = static_cast<uint32_t>(b) << 16 | offset;
+      values[n] = (letters_key(text, offset, &places[n].length) & ~number_mask) | n;
+      offset += places[n].length + 1;
     }
   }
   Dictionary unsorted = dictionary;
-  const SortEntry* sorted = sort_entries(entries, entries + count, count, unsorted.blocks);
+  const DictBlock* blocks = unsorted.blocks;
+  uint64_t* sorted = sort_values(values, values + count, count, number_bits);
+  // Words whose values agree above the number agree on their first letters; the rest of
+  // their letters puts them in order.
+  for (uint32_t i = 0, j; i < count; i = j) {
+    for (j = i + 1; j < count && (sorted[j] & ~number_mask) == (sorted[i] & ~number_mask);) j++;
+    if (j - i > 1) {
+      std::sort(sorted + i, sorted + j, [&](uint64_t x, uint64_t y) {
+        return strcmp(place_text(blocks, places[x & number_mask]),
+                      place_text(blocks, places[y & number_mask])) < 0;
+      });
+    }
+  }
   dictionary = {nullptr, 0};
   Packer packer = {nullptr, 0, nullptr, false};
   int result = begin_block(&packer);
   for (uint32_t i = 0; i < count && result == 0; i++) {
     // The words are upper case already, and now in order: a copy is all they need.
-    char* place = place_word(&packer, sorted[i].length);
+    WordPlace word = places[sorted[i] & number_mask];
+    char* place = place_word(&packer, word.length);
     if (place == nullptr) {
       result = -1;
     } else {
-      memcpy(place, entry_word(unsorted.blocks, sorted[i]), sorted[i].length + 1);
-      count_word(&packer, sorted[i].length);
+      memcpy(place, place_text(blocks, word), word.length + 1);
+      count_word(&packer, word.length);
     }
   }
-  free(entries);
+  free(values);
   free_blocks(&unsorted);
   return result;
 }
