@@ -32,6 +32,13 @@ Words file_lines(const std::string& path) {
 
 class WordOrder : public WordsTest {
  protected:
+  void SetUp() override {
+    WordsTest::SetUp();
+    // The finder walks the Board's links, which start-up makes.
+    clear_board();
+    link_neighbours();
+  }
+
   // The words the finder gives on a matrix with the loaded Dictionary.
   Words answers(const std::string& matrix) {
     set_board_letters(matrix.c_str(), 4, 4);
