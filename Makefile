@@ -18,7 +18,7 @@ FUZZ_TARGETS := dictionary_fuzz savegame_fuzz
 # what the tests, fuzzing, valgrind runs and benchmarks need besides.
 PACKAGES      := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-dev
 TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev clang \
-                 libclang-rt-14-dev valgrind
+                 libclang-rt-14-dev valgrind scowl
 
 .PHONY: all run test bench fuzz fuzz-build memcheck deps test-deps install uninstall clean
 

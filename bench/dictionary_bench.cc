@@ -1,9 +1,14 @@
-// Loading the bundled words, next to a loop that only reads the same file line by line,
-// and dict_lookup over a fixed mix of words, prefixes and misses.
+// Loading the bundled words, sorted as shipped and shuffled, next to a loop that only reads
+// the same file line by line, and dict_lookup over a fixed mix of words, prefixes and misses.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,18 +20,43 @@ namespace {
 
 const std::string words_path = std::string(TESSARY_SOURCE_DIR) + "/words";
 
-// The whole loader. Without a screen its messages go nowhere.
-void LoadDictionary(benchmark::State& state) {
+// Loads a file over and over. Without a screen the loader's messages go nowhere.
+void load_repeatedly(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
-    if (load_dictionary(words_path.c_str()) != 0) {
-      state.SkipWithError("cannot load the bundled words");
+    if (load_dictionary(path.c_str()) != 0) {
+      state.SkipWithError("cannot load the words");
       break;
     }
   }
   state.counters["words"] = static_cast<double>(dict_word_count());
   free_dictionary();
 }
+
+// The whole loader on the bundled words, which are sorted.
+void LoadDictionary(benchmark::State& state) { load_repeatedly(state, words_path); }
 BENCHMARK(LoadDictionary)->Unit(benchmark::kMillisecond);
+
+// The same words in a shuffled order, which the loader sorts and packs again.
+void LoadShuffledDictionary(benchmark::State& state) {
+  std::ifstream in(words_path);
+  std::vector<std::string> words;
+  for (std::string line; std::getline(in, line);) words.push_back(line);
+  std::shuffle(words.begin(), words.end(), std::mt19937(20260101));
+  char path[] = "/tmp/tessary-shuffled-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) {
+    state.SkipWithError("cannot make a temporary file");
+    return;
+  }
+  close(fd);
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& word : words) out << word << '\n';
+  }
+  load_repeatedly(state, path);
+  unlink(path);
+}
+BENCHMARK(LoadShuffledDictionary)->Unit(benchmark::kMillisecond);
 
 // The floor: reading the same lines with fgets into a 256-byte buffer, nothing else.
 void ReadLinesWithFgets(benchmark::State& state) {

@@ -1,6 +1,7 @@
-// Loads any bytes as a dictionary file, then checks the stored blocks, the word count, a
-// reload through dict_path and lookups of strings taken from the input against a plain
-// model of the loading and lookup rules.
+// Loads any bytes as a dictionary file, with the length filter on and then off, and checks
+// the stored blocks, the word count, a reload through dict_path and lookups of strings taken
+// from the input against a plain model of the loading, sorting and lookup rules.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,21 +57,34 @@ std::string upper(std::string word) {
   return word;
 }
 
-// Splits the accepted lines into blocks: the first line begins the first block, and a word
-// that would bring a block to block_bytes opens the next one.
-std::vector<ModelBlock> pack(const std::vector<std::string>& lines) {
-  std::vector<ModelBlock> blocks;
-  if (lines.empty()) return blocks;
-  blocks.emplace_back();
+// The lines the loader takes, upper-cased, in ascending order: lines of letters within the
+// length limits while the filter is on, of any length but 0 and those that fill the line
+// buffer while it is off.
+std::vector<std::string> accepted(const std::vector<std::string>& lines, bool filter) {
+  std::vector<std::string> words;
   for (const std::string& line : lines) {
-    if (line.size() < static_cast<size_t>(min_word_len) || line.size() > static_cast<size_t>(max_word_len))
+    if (line.empty() || line.size() > 254) continue;
+    if (filter &&
+        (line.size() < static_cast<size_t>(min_word_len) || line.size() > static_cast<size_t>(max_word_len)))
       continue;
     bool letters = true;
     for (unsigned char c : line) letters = letters && is_letter(c);
-    if (!letters) continue;
-    if (blocks.back().used + line.size() + 1 >= block_bytes) blocks.emplace_back();
-    blocks.back().words.push_back(upper(line));
-    blocks.back().used += line.size() + 1;
+    if (letters) words.push_back(upper(line));
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+// Splits the words into blocks: a file with any line begins the first block, and a word
+// that would bring a block to block_bytes opens the next one.
+std::vector<ModelBlock> pack(const std::vector<std::string>& lines, const std::vector<std::string>& words) {
+  std::vector<ModelBlock> blocks;
+  if (lines.empty()) return blocks;
+  blocks.emplace_back();
+  for (const std::string& word : words) {
+    if (blocks.back().used + word.size() + 1 >= block_bytes) blocks.emplace_back();
+    blocks.back().words.push_back(word);
+    blocks.back().used += word.size() + 1;
   }
   return blocks;
 }
@@ -159,22 +173,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = scratch_path("words");
   write_scratch(path, data, size);
 
-  // A file that opens is always read to its end.
-  FUZZ_CHECK(load_dictionary(path.c_str()) == 0);
-  FUZZ_CHECK(dict_path != nullptr && path == dict_path);
   std::vector<std::string> lines = lines_of(text_of(data, size));
-  std::vector<ModelBlock> blocks = pack(lines);
-  check_blocks(blocks);
+  for (int16_t filter : {1, 0}) {
+    length_filter = filter;
+    // A file that opens is always read to its end.
+    FUZZ_CHECK(load_dictionary(path.c_str()) == 0);
+    FUZZ_CHECK(dict_path != nullptr && path == dict_path);
+    std::vector<ModelBlock> blocks = pack(lines, accepted(lines, filter != 0));
+    check_blocks(blocks);
 
-  for (const std::string& letters : probes(lines, blocks)) {
-    if (letters.empty()) continue;
-    FUZZ_CHECK(dict_lookup(letters.c_str()) == model_lookup(blocks, letters));
+    for (const std::string& letters : probes(lines, blocks)) {
+      if (letters.empty()) continue;
+      FUZZ_CHECK(dict_lookup(letters.c_str()) == model_lookup(blocks, letters));
+    }
+
+    // The word-length command reloads from the Dictionary's own copy of the path.
+    FUZZ_CHECK(load_dictionary(dict_path) == 0);
+    FUZZ_CHECK(dict_path != nullptr && path == dict_path);
+    check_blocks(blocks);
   }
-
-  // The word-length command reloads from the Dictionary's own copy of the path.
-  FUZZ_CHECK(load_dictionary(dict_path) == 0);
-  FUZZ_CHECK(dict_path != nullptr && path == dict_path);
-  check_blocks(blocks);
+  length_filter = 1;
 
   // Each input leaves memory as it found it, so the fuzzer's leak check sees only real leaks.
   free_dictionary();

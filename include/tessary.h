@@ -42,7 +42,7 @@ struct DictBlock {
   int16_t word_count;  // words stored in the block
 };
 
-// Every accepted word of the dictionary file, in file order.
+// Every accepted word of the dictionary file, in ascending order.
 struct Dictionary {
   DictBlock* blocks;    // block_count records; null when there is no block
   int16_t block_count;  // records in use

@@ -76,6 +76,22 @@ const std::vector<DictionaryFailure> two_block_failures = {
 };
 constexpr uint32_t three_letter_words_per_block = 4095;
 
+// The same words shuffled: after the reading, the sort's room, then per block of the sorted
+// words a record and the text. Words read out of order are never kept unsorted, so a
+// failure while reading, whose words the sort then has no room for, leaves none.
+const std::vector<DictionaryFailure> shuffled_two_block_failures = {
+    {"Malloc failed to allocate 256 bytes !", 0},
+    {"Realloc() failed !!", 0},
+    {"Malloc() failed !!", 0},
+    {"Malloc() failed !!", 0},
+    {"Malloc() failed !!", 0},
+    {"Malloc() failed !!", 0},
+    {"Realloc() failed !!", 0},
+    {"Malloc() failed !!", 0},
+    {"Realloc() failed !!", 1},
+    {"Malloc() failed !!", 1},
+};
+
 class AllocationFailureDeathTest : public WordsTest {
  protected:
   // Fails each allocation of loading path in turn, starting from the Dictionary that `before`
@@ -123,6 +139,7 @@ class AllocationFailureDeathTest : public WordsTest {
           << "dict_path changes only when a load succeeds";
       EXPECT_EQ(dictionary.block_count, expected.block_count);
       EXPECT_EQ(dict_word_count(), words_per_block * static_cast<uint32_t>(expected.block_count));
+      EXPECT_TRUE(blocks_in_order());
       // What is left stays usable, and the next load replaces it.
       if (expected.block_count > 0) {
         EXPECT_EQ(dict_lookup("AAA"), lookup_word);
@@ -143,6 +160,17 @@ TEST_F(AllocationFailureDeathTest, DictionaryLoadFailsCleanlyAtEachAllocationInT
                                        three_letter_words_per_block);
   EXPECT_EQ(stored, words);
   EXPECT_EQ(path, dict_path);
+}
+
+TEST_F(AllocationFailureDeathTest, ShuffledDictionaryLoadFailsCleanlyAtEachAllocationInTurn) {
+  Words words = sequence_words(5000, 3);
+  std::string path = file("shuffled.txt", lines_of(shuffled(words)));
+  std::string old_path = file("old.txt", "zebra\n");
+  Words stored = sweep_dictionary_load([&] { ASSERT_EQ(load_dictionary(old_path.c_str()), 0); },
+                                       [&] { return path.c_str(); }, shuffled_two_block_failures, 10,
+                                       three_letter_words_per_block);
+  EXPECT_EQ(stored, words);
+  EXPECT_TRUE(blocks_in_order());
 }
 
 TEST_F(AllocationFailureDeathTest, ReloadFromDictPathFailsCleanlyAndNeedsNoPathCopy) {

@@ -13,8 +13,11 @@ constexpr int16_t lookup_prefix = 2;  // a longer stored word begins with the le
 inline bool is_ascii_letter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
 // Loads the file at path in place of the current Dictionary, keeping the words that
-// word_acceptable takes, and reports on the message line. path may be dict_path itself.
-// Returns 0 when the file was read to its end, -1 on any failure.
+// word_acceptable takes, and reports on the message line. The words are stored in
+// ascending order whatever the file's order, so every block is in order and each block's
+// words sort above the previous block's. path may be dict_path itself. Returns 0 when the
+// file was read to its end, -1 on any failure; a file that cannot be opened (or is not a
+// file or a pipe with a writer) leaves the Dictionary as it was.
 int16_t load_dictionary(const char* path);
 
 // Frees every block and leaves the Dictionary empty; returns 0.

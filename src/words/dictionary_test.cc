@@ -3,15 +3,23 @@
 #include "words/dictionary.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/alloc_failure.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "tessary.h"
 #include "words/word_list.h"
 #include "words/words_test_fixture.h"
@@ -73,9 +81,9 @@ TEST_F(DictionaryLoad, StoresLinesOfLettersWithinTheLengthLimitsInUpperCase) {
   }
 }
 
-TEST_F(DictionaryLoad, KeepsAcceptedLinesInFileOrderDuplicatesIncluded) {
-  ASSERT_EQ(load("cat\nCat\nCAT\na\nabandoning\ncan't\ne-mail\nx1\n\ndog\nant\n"), 0);
-  EXPECT_EQ(stored_words(), (Words{"CAT", "CAT", "CAT", "DOG", "ANT"}));
+TEST_F(DictionaryLoad, KeepsEveryAcceptedLineDuplicatesIncluded) {
+  ASSERT_EQ(load("ant\ncat\nCat\nCAT\na\nabandoning\ncan't\ne-mail\nx1\n\ndog\n"), 0);
+  EXPECT_EQ(stored_words(), (Words{"ANT", "CAT", "CAT", "CAT", "DOG"}));
   EXPECT_EQ(dict_word_count(), 5u);
 }
 
@@ -100,21 +108,21 @@ TEST_F(DictionaryLoad, ByteTwentySixEndsTheFile) {
 TEST_F(DictionaryLoad, LinesLongerThanTheLineBufferAreDiscardedWhole) {
   struct Case {
     const char* name;
-    std::string middle;  // between the lines cat and dog
+    std::string middle;  // between the lines cat and fox
     Words stored;
   };
   const Case cases[] = {
-      {"254 letters and newline: an ordinary line", std::string(254, 'a') + "\nemu\n", {"CAT", "EMU", "DOG"}},
-      {"255 letters and newline", std::string(255, 'a') + "\nemu\n", {"CAT", "EMU", "DOG"}},
-      {"letters after the 255th", std::string(255, 'a') + "emu\n", {"CAT", "DOG"}},
-      {"newline as the 256th character", std::string(252, 'a') + "emu\n", {"CAT", "DOG"}},
-      {"three buffers' worth", std::string(600, 'a') + "emu\n", {"CAT", "DOG"}},
-      {"exactly three pieces, then more", std::string(765, 'a') + "emu\n", {"CAT", "DOG"}},
-      {"carriage return line end", std::string(255, 'a') + "emu\r\n", {"CAT", "DOG"}},
+      {"254 letters and newline: an ordinary line", std::string(254, 'a') + "\nemu\n", {"CAT", "EMU", "FOX"}},
+      {"255 letters and newline", std::string(255, 'a') + "\nemu\n", {"CAT", "EMU", "FOX"}},
+      {"letters after the 255th", std::string(255, 'a') + "emu\n", {"CAT", "FOX"}},
+      {"newline as the 256th character", std::string(252, 'a') + "emu\n", {"CAT", "FOX"}},
+      {"three buffers' worth", std::string(600, 'a') + "emu\n", {"CAT", "FOX"}},
+      {"exactly three pieces, then more", std::string(765, 'a') + "emu\n", {"CAT", "FOX"}},
+      {"carriage return line end", std::string(255, 'a') + "emu\r\n", {"CAT", "FOX"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(load("cat\n" + c.middle + "dog\n"), 0);
+    ASSERT_EQ(load("cat\n" + c.middle + "fox\n"), 0);
     EXPECT_EQ(stored_words(), c.stored);
   }
 }
@@ -308,13 +316,115 @@ TEST_F(DictionaryLoad, ReloadsFromItsOwnCopyOfThePath) {
   EXPECT_EQ(message_line(), "Dictionary [" + good + "] loaded, with 5 words.");
 }
 
-TEST_F(DictionaryLoad, DirectoryIsRefusedAndTheLoadedWordsStay) {
+TEST_F(DictionaryLoad, WhatIsNotAFileOrAPipeWithAWriterIsRefusedAndTheLoadedWordsStay) {
   std::string words = file("dictionary.txt", "cat\ndog\n");
+  std::string fifo = path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string socket_path = path("socket");
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const Case refused[] = {
+      {"a directory", directory_},       {"an endless device", "/dev/zero"}, {"an empty device", "/dev/null"},
+      {"a pipe without a writer", fifo}, {"a socket", socket_path},
+  };
   ASSERT_EQ(load_dictionary(words.c_str()), 0);
-  EXPECT_EQ(load_dictionary(directory_.c_str()), -1);
-  EXPECT_EQ(message_line(), "Cannot open dictionary file [" + directory_ + "] !!");
-  EXPECT_EQ(stored_words(), (std::vector<std::string>{"CAT", "DOG"}));
-  EXPECT_STREQ(dict_path, words.c_str());
+  const DictBlock* blocks = dictionary.blocks;
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    int descriptors = open_descriptors();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(load_dictionary(c.path.c_str()), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(message_line(), "Cannot open dictionary file [" + c.path + "] !!");
+    // Nothing was freed or read: the same blocks answer as before.
+    EXPECT_EQ(dictionary.blocks, blocks);
+    EXPECT_EQ(stored_words(), (Words{"CAT", "DOG"}));
+    EXPECT_EQ(dict_lookup("DOG"), lookup_word);
+    EXPECT_STREQ(dict_path, words.c_str());
+    EXPECT_EQ(open_descriptors(), descriptors);
+  }
+  close(sock);
+}
+
+TEST_F(DictionaryLoad, PipeWhoseWriterIsThereLoads) {
+  std::string fifo = path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader of the test's own lets the writer open without waiting; it goes once the
+  // loader has the pipe open.
+  int holder = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "dog\n", 4), 4);
+  std::thread rest([writer, holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(holder);
+    EXPECT_EQ(write(writer, "cat\nemu\n", 8), 8);
+    close(writer);
+  });
+  EXPECT_EQ(load_dictionary(fifo.c_str()), 0);
+  rest.join();
+  EXPECT_EQ(stored_words(), (Words{"CAT", "DOG", "EMU"}));
+  EXPECT_EQ(message_line(), "Dictionary [" + fifo + "] loaded, with 3 words.");
+  EXPECT_STREQ(dict_path, fifo.c_str());
+}
+
+TEST_F(DictionaryLoad, ReadErrorPartWayKeepsTheWordsReadBeforeIt) {
+  Words many = sequence_words(5000, 3);
+  struct Case {
+    const char* name;
+    std::string text;
+    long bytes;  // read before the error
+    Words stored;
+  };
+  const Case cases[] = {
+      {"at the end of a line", "ant\nbee\ncat\n", 8, {"ANT", "BEE"}},
+      {"in the middle of a line, which is dropped", "ant\nbee\ncat\n", 6, {"ANT"}},
+      {"before anything", "ant\nbee\n", 0, {}},
+      {"in a file out of order, whose words are sorted", "emu\ncat\ndog\nant\n", 12, {"CAT", "DOG", "EMU"}},
+      {"in a second block, several reads in", lines_of(many), 4100 * 4,
+       Words(many.begin(), many.begin() + 4100)},
+  };
+  std::string old = file("old.txt", "zebra\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(load_dictionary(old.c_str()), 0);
+    std::string failing = file("failing.txt", c.text);
+    int descriptors = open_descriptors();
+    read_failure::fail_after_bytes(c.bytes);
+    int16_t result = load_dictionary(failing.c_str());
+    read_failure::disarm();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(message_line(), "Cannot read dictionary file [" + failing + "] !!");
+    EXPECT_EQ(stored_words(), c.stored);
+    EXPECT_TRUE(blocks_in_order());
+    for (const std::string& word : c.stored) EXPECT_EQ(dict_lookup(word.c_str()), lookup_word) << word;
+    EXPECT_EQ(dict_lookup("ZEBRA"), 0);
+    // The path is that of the last file that loaded whole, which the word-length command
+    // would read again.
+    EXPECT_STREQ(dict_path, old.c_str());
+    EXPECT_EQ(open_descriptors(), descriptors) << "the dictionary file was left open";
+  }
+}
+
+TEST_F(DictionaryLoad, FileWhoseFirstReadFailsLeavesNoWords) {
+  // This process's own memory reads as an input-output error from its first byte, as a
+  // file on a failing disk would.
+  std::string old = file("old.txt", "zebra\n");
+  ASSERT_EQ(load_dictionary(old.c_str()), 0);
+  EXPECT_EQ(load_dictionary("/proc/self/mem"), -1);
+  EXPECT_EQ(message_line(), "Cannot read dictionary file [/proc/self/mem] !!");
+  EXPECT_EQ(dictionary.block_count, 0);
+  EXPECT_EQ(dict_lookup("ZEBRA"), 0);
+  EXPECT_STREQ(dict_path, old.c_str());
 }
 
 TEST_F(DictionaryLoad, LeavesTheWordListsAlone) {

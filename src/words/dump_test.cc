@@ -34,15 +34,15 @@ class Dump : public WordsTest {
   WordList list_ = nullptr;
 };
 
-TEST_F(Dump, DictionaryDumpHoldsTheAcceptedLinesInFileOrder) {
+TEST_F(Dump, DictionaryDumpHoldsTheAcceptedLinesInSortedOrder) {
   ASSERT_EQ(load("cat\nDog\ne-mail\nEMU\n"), 0);
   std::string out = path("dict.wds");
   EXPECT_EQ(dump_dictionary(out.c_str()), 0);
   EXPECT_EQ(read_file(out), "CAT\r\nDOG\r\nEMU\r\n");
-  // File order, not sorted order.
+  // A file out of order is stored sorted, duplicates and all.
   ASSERT_EQ(load("zoo\nant\nzoo\n"), 0);
   EXPECT_EQ(dump_dictionary(out.c_str()), 0);
-  EXPECT_EQ(read_file(out), "ZOO\r\nANT\r\nZOO\r\n");
+  EXPECT_EQ(read_file(out), "ANT\r\nZOO\r\nZOO\r\n");
 }
 
 TEST_F(Dump, DictionaryDumpRunsThroughEveryBlock) {

@@ -2,6 +2,8 @@
 // words span several, and Dictionaries with no words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,27 @@ TEST_F(Lookup, TellsWholeWordsAndPrefixesApart) {
   });
 }
 
+// Puts one block holding the words, in the order given, in place of the Dictionary, as no
+// load would store them.
+void set_one_block(const Words& words) {
+  free_dictionary();
+  auto* text = static_cast<char*>(calloc(dict_block_size, 1));
+  auto* block = static_cast<DictBlock*>(malloc(sizeof(DictBlock)));
+  ASSERT_TRUE(text != nullptr && block != nullptr);
+  char* at = text;
+  *block = {text, text, 0};
+  for (const std::string& word : words) {
+    memcpy(at, word.c_str(), word.size() + 1);
+    block->last_word = at;
+    block->word_count++;
+    at += word.size() + 1;
+  }
+  dictionary = {block, 1};
+}
+
 TEST_F(Lookup, ScanStopsAtTheFirstWordThatSortsAfterTheLetters) {
-  // Out of order on purpose: ZOO ends the scan before ABBOT is reached.
-  ASSERT_EQ(load("abbey\nzoo\nabbot\n"), 0);
+  // Out of order on purpose, which no load leaves: ZOO ends the scan before ABBOT.
+  ASSERT_NO_FATAL_FAILURE(set_one_block({"ABBEY", "ZOO", "ABBOT"}));
   expect_lookups({{"ABBEY", 1}, {"ABBOT", 0}, {"ABB", 2}});
 }
 

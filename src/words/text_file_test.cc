@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "words/words_test_fixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ class TextFile : public testing::Test {
  protected:
   void SetUp() override { directory_ = make_temp_dir(); }
   void TearDown() override {
+    read_failure::disarm();
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
   }
@@ -203,6 +205,37 @@ TEST_F(TextFile, PipeWithAWriterIsReadToItsEnd) {
     late.join();
     EXPECT_EQ(lines, (std::vector<std::string>{"CAT\n", "DOG\n"}));
     EXPECT_FALSE(reader.failed);
+    text_close_read(&reader);
+  }
+}
+
+TEST_F(TextFile, ReadErrorEndsTheTextAndIsToldApartFromItsEnd) {
+  std::string plain = write_file(directory_ + "/plain", "CAT\nDOG\n");
+  struct Case {
+    const char* what;
+    std::string path;
+    long bytes;  // read before an error is made to happen; -1: none
+    std::vector<std::string> lines;
+    bool failed;
+  };
+  const Case cases[] = {
+      {"a file read to its end", plain, -1, {"CAT\n", "DOG\n"}, false},
+      {"a file whose read fails part-way", plain, 5, {"CAT\n", "D"}, true},
+      // This process's own memory fails to read from its first byte.
+      {"a file that cannot be read at all", "/proc/self/mem", -1, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextReader reader;
+    ASSERT_EQ(text_open_read(&reader, c.path.c_str()), 0);
+    if (c.bytes >= 0) read_failure::fail_after_bytes(c.bytes);
+    std::vector<std::string> lines;
+    char line[256];
+    while (text_read_line(&reader, line, sizeof line) >= 0) lines.emplace_back(line);
+    EXPECT_EQ(text_read_line(&reader, line, sizeof line), -1);
+    read_failure::disarm();
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(reader.failed, c.failed);
     text_close_read(&reader);
   }
 }

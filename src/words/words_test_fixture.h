@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/alloc_failure.h"
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 
@@ -25,6 +28,7 @@ class WordsTest : public testing::Test {
 
   void TearDown() override {
     alloc_failure::disarm();
+    read_failure::disarm();
     reset_game_state();
     close_offscreen();
     std::error_code ignored;
@@ -78,6 +82,56 @@ inline std::vector<std::string> block_words(int block) {
   return words;
 }
 
+// Whether the Dictionary keeps its promise of order: the words of every block ascend in
+// byte order (duplicates side by side), each block's first word sorts no lower than the
+// last word of the block before, every block after the first holds a word, last_word
+// points at each block's last word and every byte after that word is zero.
+inline testing::AssertionResult blocks_in_order() {
+  const char* previous = nullptr;
+  for (int b = 0; b < dictionary.block_count; b++) {
+    const DictBlock& block = dictionary.blocks[b];
+    if (b > 0 && block.word_count == 0) return testing::AssertionFailure() << "block " << b << " is empty";
+    const char* word = block.text;
+    for (int w = 0; w < block.word_count; w++) {
+      if (previous != nullptr && strcmp(previous, word) > 0) {
+        return testing::AssertionFailure()
+               << "block " << b << ", word " << w << ": " << word << " after " << previous;
+      }
+      if (w + 1 == block.word_count && block.last_word != word) {
+        return testing::AssertionFailure() << "block " << b << ": last_word is not its last word " << word;
+      }
+      previous = word;
+      word += strlen(word) + 1;
+    }
+    for (const char* rest = word; rest < block.text + dict_block_size; rest++) {
+      if (*rest != '\0') {
+        return testing::AssertionFailure()
+               << "block " << b << ": byte " << (rest - block.text) << " after the last word is not zero";
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// One stored block as its bytes, its count and the offset of its last word.
+struct StoredBlock {
+  std::string text;
+  int16_t word_count;
+  long last_word;
+  bool operator==(const StoredBlock&) const = default;
+};
+
+// Every block of the Dictionary, for comparing one load with another byte for byte.
+inline std::vector<StoredBlock> stored_blocks() {
+  std::vector<StoredBlock> blocks;
+  for (int b = 0; b < dictionary.block_count; b++) {
+    const DictBlock& block = dictionary.blocks[b];
+    blocks.push_back(
+        {std::string(block.text, dict_block_size), block.word_count, block.last_word - block.text});
+  }
+  return blocks;
+}
+
 // The first count words of the given length over A-Z in alphabetical order, from AA..A on.
 inline std::vector<std::string> sequence_words(size_t count, size_t length) {
   std::vector<std::string> words;
@@ -92,6 +146,13 @@ inline std::vector<std::string> sequence_words(size_t count, size_t length) {
       word[p] = 'A';
     }
   }
+  return words;
+}
+
+// The words in an order of their own that is the same on every run.
+inline std::vector<std::string> shuffled(std::vector<std::string> words) {
+  std::mt19937 generator(4242);
+  std::shuffle(words.begin(), words.end(), generator);
   return words;
 }
 

@@ -1,5 +1,6 @@
-// The dictionary as the player meets it: the start-up load's messages and the dump files
-// that the debug keys 1, 2 and 3 write.
+// The dictionary as the player meets it: the start-up load's messages, D of things that are
+// not word lists, of a pipe and of a file that cannot be read, a word list out of order, and
+// the dump files that the debug keys 1, 2 and 3 write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "terminal/harness.h"
+#include "terminal/screen_map.h"
 
 namespace {
 
@@ -62,25 +65,11 @@ TEST(DictionaryScreen, BundledWordsLoadWithOneWordPerLine) {
                           "Dictionary [" + words + "] loaded, with " + std::to_string(lines) + " words.");
 }
 
-// A temporary directory that is removed with everything in it.
-struct TempDirectory {
-  TempDirectory() {
-    char name[] = "/tmp/tessary-dictionary-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
 TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
   // A named pipe whose writer is there but has written nothing holds the load at its first
   // read until the test writes the words.
   TempDirectory directory;
-  ASSERT_FALSE(directory.path.empty());
-  const std::string fifo = directory.path + "/dict.fifo";
+  const std::string fifo = directory.path() + "/dict.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // The game opens only a pipe that already has a writer; a reader of the test's own lets
   // the writer open first, and goes once the game reads. Neither end may pass to the game,
@@ -90,7 +79,7 @@ TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
   int pipe = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(pipe, 0);
   TerminalOptions options;
-  options.directory = directory.path;
+  options.directory = directory.path();
   options.env["TESSARYDICT"] = "dict.fifo";
   Terminal term(options);
   const std::string loading = "Loading dictionary [dict.fifo]...";
@@ -105,6 +94,130 @@ TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
   EXPECT_EQ(term.text(message_row, message_column, message_width),
             message_line("Dictionary [dict.fifo] loaded, with 2 words."))
       << term.dump();
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+// Waits until the message line holds exactly the text and the menu waits for a key.
+bool wait_for_message_at_menu(Terminal& term, const std::string& text) {
+  return term.wait_for_text(message_row, message_column, message_line(text), 19, 42);
+}
+
+// Gives the D command a file name: waits for its prompt, types the name, waits for its echo
+// and enters it.
+void enter_dictionary_name(Terminal& term, const std::string& name) {
+  const std::string prompt = "Enter filename: ";
+  term.type("d");
+  ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(prompt), message_row,
+                                 message_column + static_cast<int>(prompt.size())))
+      << term.dump();
+  term.type(name);
+  ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt + name, message_row,
+                                 message_column + static_cast<int>(prompt.size() + name.size())))
+      << term.dump();
+  term.type("\n");
+}
+
+// Plays a game with P on the cat-and-dog matrix, checks how many words it holds, then
+// leaves play and cancels the game, back at the menu.
+void expect_game_words(Terminal& term, int words) {
+  char counter[16];
+  snprintf(counter, sizeof counter, "Words:%5d", words);
+  term.type("p");
+  ASSERT_TRUE(term.wait_for_text(7, 34, counter, 13, 46)) << "expected " << counter << "\n" << term.dump();
+  term.type("q\n");
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  term.type("c");
+  ASSERT_TRUE(wait_for_message_at_menu(term, "")) << term.dump();
+}
+
+TEST(DictionaryScreen, DOfWhatIsNotAWordListFailsAtOnceAndTheOldWordsServeTheNextGame) {
+  TempDirectory directory;
+  Terminal term(cat_dog_game(directory));
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_EQ(mkdir((directory.path() + "/folder").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((directory.path() + "/dict.fifo").c_str(), 0600), 0);
+  // Each name is refused without reading: a directory, a pipe that no writer holds, and a
+  // device that would never end.
+  for (const std::string name : {"folder", "dict.fifo", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, name));
+    EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot open dictionary file [" + name + "] !!"))
+        << term.dump();
+    // CAT, CATS, DOG and DOGS of the five words in "words" lie on the matrix.
+    ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
+  }
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(DictionaryScreen, DOfAPipeWhoseWriterIsThereLoadsWhatItWrites) {
+  TempDirectory directory;
+  Terminal term(cat_dog_game(directory));
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  const std::string fifo = directory.path() + "/dict.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader of the test's own lets the writer open first; it goes once the game reads.
+  int holder = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, "dict.fifo"));
+  const std::string loading = "Loading dictionary [dict.fifo]...";
+  EXPECT_TRUE(term.wait_for_text(message_row, message_column, message_line(loading)));
+  close(holder);
+  // Out of order, as a pipe may well bring them.
+  const std::string words = "dogs\ncat\n";
+  EXPECT_EQ(write(writer, words.data(), words.size()), static_cast<ssize_t>(words.size()));
+  close(writer);
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [dict.fifo] loaded, with 2 words.")) << term.dump();
+  ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 2));
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(DictionaryScreen, DOfAFileThatCannotBeReadLeavesNoWordsUntilTheLastWholeFileIsReloaded) {
+  TempDirectory directory;
+  Terminal term(cat_dog_game(directory));
+  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  // The game's own memory fails to read from its first byte, as a failing disk does.
+  ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, "/proc/self/mem"));
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot read dictionary file [/proc/self/mem] !!"))
+      << term.dump();
+  // The old words were given up when the file opened: the next game finds nothing.
+  term.type("p");
+  const std::string question = "No words found, try another ? ";
+  ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(question), message_row,
+                                 message_column + static_cast<int>(question.size())))
+      << term.dump();
+  term.type("n");
+  ASSERT_TRUE(wait_for_message_at_menu(term, "Try different word lengths or new matrix")) << term.dump();
+  // The word-length command reads again the last file that loaded whole.
+  term.type("w");
+  const std::pair<std::string, std::string> answers[] = {{"Enter MINIMUM word length (range=2-9): ", "2\n"},
+                                                         {"Enter MAXIMUM word length (range=2-9): ", "9\n"}};
+  for (const auto& [prompt, answer] : answers) {
+    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(prompt), message_row,
+                                   message_column + static_cast<int>(prompt.size())))
+        << term.dump();
+    term.type(answer);
+  }
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [words] loaded, with 5 words.")) << term.dump();
+  ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(DictionaryScreen, WordListOutOfOrderFindsEveryWord) {
+  TempDirectory directory;
+  TerminalOptions options = cat_dog_game(directory);
+  // The five words backwards, in mixed case.
+  std::ofstream(directory.path() + "/backwards.words") << "zebra\nDOGS\ndog\nCats\ncat\n";
+  options.env["TESSARYDICT"] = "backwards.words";
+  Terminal term(options);
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [backwards.words] loaded, with 5 words."))
+      << term.dump();
+  ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
   term.type("q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
