@@ -39,8 +39,7 @@ void prepare() {
 const std::vector<std::string>& random_matrices() {
   static std::vector<std::string> matrices;
   if (!matrices.empty()) return matrices;
-  random_letter();  // seeds from the clock on its first call; the fixed seed then holds
-  lcg::srand(random_seed);
+  seed_random_letters(random_seed);
   for (int m = 0; m < random_matrix_count; m++) {
     std::string letters;
     for (int i = 0; i < board_cells; i++) letters += random_letter();

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/saved_games.h"
 #include "board/board.h"
 #include "savegame/savegame.h"
+#include "support/files.h"
+#include "support/saved_games.h"
 #include "tessary.h"
 #include "words/word_list.h"
 
@@ -24,22 +25,8 @@ constexpr const char* letters = "CATSODOGXXXXXXXX";
 constexpr int largest_game = 32767;
 
 // A private directory for the benchmark's files, removed at exit.
-const std::string& scratch_directory() {
-  static std::string directory;
-  if (directory.empty()) {
-    const char* base = getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/tessary-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      perror("mkdtemp");
-      exit(1);
-    }
-    directory = pattern;
-    atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    });
-  }
+const TempDirectory& scratch_directory() {
+  static TempDirectory directory;
   return directory;
 }
 
@@ -66,24 +53,24 @@ void save_repeatedly(benchmark::State& state, const std::string& file) {
 
 void BM_SaveThreeWordsBesideAndRename(benchmark::State& state) {
   set_game({"GOD", "DOG", "CAT"});
-  save_repeatedly(state, scratch_directory() + "/three.sav");
+  save_repeatedly(state, scratch_directory().file("three.sav"));
 }
 BENCHMARK(BM_SaveThreeWordsBesideAndRename)->Unit(benchmark::kMillisecond);
 
 void BM_SaveThreeWordsInPlace(benchmark::State& state) {
   set_game({"GOD", "DOG", "CAT"});
-  std::string file = scratch_directory() + "/linked.sav";
+  std::string file = scratch_directory().file("linked.sav");
   save_game_file(file.c_str());
   // A second name keeps the file as it is, so every save goes over it in place.
   std::error_code made_before;  // each run of the benchmark comes here again
-  std::filesystem::create_hard_link(file, scratch_directory() + "/second-name.sav", made_before);
+  std::filesystem::create_hard_link(file, scratch_directory().file("second-name.sav"), made_before);
   save_repeatedly(state, file);
 }
 BENCHMARK(BM_SaveThreeWordsInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestGame(benchmark::State& state) {
   set_game(descending_words(largest_game));
-  save_repeatedly(state, scratch_directory() + "/largest.sav");
+  save_repeatedly(state, scratch_directory().file("largest.sav"));
 }
 BENCHMARK(BM_SaveLargestGame)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +89,7 @@ void load_largest(benchmark::State& state, bool descending) {
     bytes.resize(body);
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) bytes += *line;
   }
-  std::string file = scratch_directory() + (descending ? "/descending.sav" : "/ascending.sav");
+  std::string file = scratch_directory().file(descending ? "descending.sav" : "ascending.sav");
   std::ofstream(file, std::ios::binary) << bytes;
   for (auto _ : state) {
     if (load_game_file(file.c_str()) != 0 || list_count(word_list) != largest_game) {

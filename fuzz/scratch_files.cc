@@ -1,39 +1,17 @@
 // The fuzz targets' private directory and its files.
 #include "scratch_files.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-std::string directory;
-
-// Removes the private directory and everything the loaders left in it.
-void remove_directory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
-}
-
-}  // namespace
+#include "support/files.h"
 
 std::string scratch_path(const char* name) {
-  if (directory.empty()) {
-    const char* base = getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/tessary-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      perror("mkdtemp");
-      abort();
-    }
-    directory = pattern;
-    atexit(remove_directory);
-  }
-  return directory + "/" + name;
+  // Made on first use; removed with the static objects when the run ends.
+  static TempDirectory directory;
+  return directory.file(name);
 }
 
 void write_scratch(const std::string& path, const uint8_t* data, size_t size) {

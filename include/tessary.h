@@ -44,7 +44,7 @@ struct DictBlock {
 
 // Every accepted word of the dictionary file, in ascending order.
 struct Dictionary {
-  DictBlock* blocks;    // block_count records; null when there is no block
+  DictBlock* blocks;    // block_count records; null before the first block and after a free
   int16_t block_count;  // records in use
 };
 

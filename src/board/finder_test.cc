@@ -45,11 +45,8 @@ class Finder : public ::testing::Test {
 
   // Loads a dictionary of the given lines, written to a file of the test's own.
   void load_words(const std::string& lines) {
-    std::string dir = make_temp_dir();
-    std::string path = write_file(dir + "/words", lines);
-    ASSERT_EQ(load_dictionary(path.c_str()), 0) << message_line();
-    std::remove(path.c_str());
-    std::remove(dir.c_str());
+    TempDirectory directory;
+    ASSERT_EQ(load_dictionary(write_file(directory.file("words"), lines).c_str()), 0) << message_line();
   }
 
   // Puts 16 letters on the Board and runs the finder; returns its count.
@@ -87,8 +84,7 @@ class FinderOnRandomMatrices : public Finder, public ::testing::WithParamInterfa
 TEST_P(FinderOnRandomMatrices, AgreesWithTheSolver) {
   ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
   Solver solver(bundled_words, 2, 9);
-  random_letter();  // seeds from the clock once; the fixed seed below then holds
-  lcg::srand(static_cast<uint16_t>(4242 + GetParam()));
+  seed_random_letters(static_cast<uint16_t>(4242 + GetParam()));
   size_t words_seen = 0;
   for (int m = 0; m < 100; m++) {
     ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
@@ -180,7 +176,9 @@ TEST_F(Finder, DotComesBeforeTheWalkFromItsCell) {
   size_t second_dot = output.find(working + "..");
   size_t trace = output.find("Adding [AB] to word list.");
   size_t third_dot = output.find(working + "...");
-  ASSERT_NE(trace, std::string::npos);
+  ASSERT_NE(second_dot, std::string::npos) << output;
+  ASSERT_NE(trace, std::string::npos) << output;
+  ASSERT_NE(third_dot, std::string::npos) << output;
   EXPECT_LT(second_dot, trace);
   EXPECT_LT(trace, third_dot);
 }

@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "tessary.h"
-#include "words/dictionary.h"
+#include "words/ascii.h"
 
 namespace lcg {
 
@@ -26,7 +26,7 @@ int rand() {
 
 namespace {
 
-bool random_seeded = false;
+bool random_seeded = false;  // the first random letter seeds from the clock, unless seeded before
 
 // Upper-cases the ASCII letters of the first n characters, leaving every other byte as it is.
 void upper_case(char* text, int n) {
@@ -39,11 +39,13 @@ void upper_case(char* text, int n) {
 
 int16_t is_vowel(char c) { return (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') ? 1 : 0; }
 
+void seed_random_letters(uint16_t seed) {
+  lcg::srand(seed);
+  random_seeded = true;
+}
+
 char random_letter() {
-  if (!random_seeded) {
-    lcg::srand(static_cast<uint16_t>(time(nullptr) & 0xFFFF));
-    random_seeded = true;
-  }
+  if (!random_seeded) seed_random_letters(static_cast<uint16_t>(time(nullptr) & 0xFFFF));
   int mode = (lcg::rand() >> 12) & 3;  // 1: vowels only, 2: consonants only, else any
   for (;;) {
     int v = lcg::rand();

@@ -23,6 +23,10 @@ int rand();
 // rows * cols or hold a character that is not a letter (the Board is then unchanged).
 int16_t fill_board(const char* letters, int rows, int cols);
 
+// Seeds the random letters, so that the sequence of letters is the same on every run; the
+// first random letter seeds from the clock when nothing seeded before it.
+void seed_random_letters(uint16_t seed);
+
 // Returns one random upper-case letter; a quarter of the letters are drawn only from the
 // vowels and a quarter only from the consonants.
 char random_letter();

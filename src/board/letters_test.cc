@@ -15,13 +15,6 @@
 
 namespace {
 
-// Fixes the letter sequence: random_letter seeds itself from the clock on its first call
-// only, so after one call a seed of our own holds.
-void seed_letters(uint16_t seed) {
-  random_letter();
-  lcg::srand(seed);
-}
-
 class Letters : public ::testing::Test {
  protected:
   void SetUp() override { reset_game_state(); }
@@ -53,7 +46,7 @@ TEST(Generator, ResultsStayWithinFifteenBits) {
 }
 
 TEST(RandomLetter, ReturnsOnlyUpperCaseLettersAndEveryOneOfThem) {
-  seed_letters(99);
+  seed_random_letters(99);
   std::map<char, int> seen;
   for (int i = 0; i < 20000; i++) {
     char letter = random_letter();
@@ -95,7 +88,7 @@ class ReferenceLetters {
 
 TEST(RandomLetter, DrawsByModeAndShiftFromTheGenerator) {
   for (uint16_t seed : {0, 5, 31337, 65535}) {
-    seed_letters(seed);
+    seed_random_letters(seed);
     ReferenceLetters reference(seed);
     for (int i = 0; i < 2000; i++)
       ASSERT_EQ(random_letter(), reference.next()) << "seed " << seed << ", letter " << i;
@@ -110,7 +103,7 @@ TEST_F(Letters, RandomMatricesFavourVowels) {
   std::map<char, int> counts;
   int cells = 0;
   for (int seed : seeds) {
-    seed_letters(static_cast<uint16_t>(seed));
+    seed_random_letters(static_cast<uint16_t>(seed));
     for (int m = 0; m < matrices_per_seed; m++) {
       ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
       for (char letter : board_letters()) counts[letter]++;
@@ -184,10 +177,10 @@ TEST_F(Letters, PresetIsUpperCasedButNotChecked) {
 }
 
 TEST_F(Letters, RandomMatrixTakesSixteenLettersInCellOrder) {
-  seed_letters(2024);
+  seed_random_letters(2024);
   std::string expected;
   for (int i = 0; i < board_cells; i++) expected += random_letter();
-  lcg::srand(2024);
+  seed_random_letters(2024);
   ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
   EXPECT_EQ(board_letters(), expected);
 }

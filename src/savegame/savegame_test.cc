@@ -88,7 +88,6 @@ class SaveGameFile : public ::testing::Test {
   void SetUp() override {
     reset_game_state();
     open_offscreen();
-    directory = make_temp_dir();
   }
 
   void TearDown() override {
@@ -100,12 +99,12 @@ class SaveGameFile : public ::testing::Test {
     for (const auto& entry : fs::recursive_directory_iterator(directory, ignored)) {
       if (entry.symlink_status(ignored).type() == fs::file_type::directory) chmod(entry.path().c_str(), 0700);
     }
-    fs::remove_all(directory, ignored);
   }
 
   std::string path(const std::string& name) const { return directory + "/" + name; }
 
-  std::string directory;
+  TempDirectory temporary;
+  const std::string directory = temporary.path();
 };
 
 TEST_F(SaveGameFile, SavesExactBytesAndLoadsTheSameGameBack) {

@@ -152,17 +152,15 @@ class FirstDictionaryPath : public ::testing::TestWithParam<DictionaryPathCase> 
  protected:
   void SetUp() override {
     unsetenv("TESSARYDICT");
-    directory_ = make_temp_dir();
     old_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory_.path());
   }
   void TearDown() override {
     unsetenv("TESSARYDICT");
     std::filesystem::current_path(old_directory_);
-    std::filesystem::remove_all(directory_);
   }
 
-  std::string directory_;
+  TempDirectory directory_;
   std::filesystem::path old_directory_;
 };
 
@@ -172,9 +170,9 @@ TEST_P(FirstDictionaryPath, VariableThenWordsHereThenTheInstalledFile) {
   if (c.words == WordsEntry::file) write_file("words", "CAT\n");
   if (c.words == WordsEntry::dangling_link) std::filesystem::create_symlink("gone", "words");
   // Outside the working directory, as an installed dictionary is.
-  std::string installed = directory_ + "/share/games/tessary/words";
+  std::string installed = directory_.file("share/games/tessary/words");
   if (c.installed) {
-    std::filesystem::create_directories(directory_ + "/share/games/tessary");
+    std::filesystem::create_directories(directory_.file("share/games/tessary"));
     write_file(installed, "DOG\n");
   }
 

@@ -11,6 +11,7 @@
 #include "screen/messages.h"
 #include "screen/terminal.h"
 #include "tessary.h"
+#include "words/ascii.h"
 #include "words/text_file.h"
 
 namespace {
@@ -365,7 +366,7 @@ int16_t load_dictionary(const char* path) {
   }
   remember_path(path);
   show_message(quoted_message("Dictionary [%s] loaded, with %lu words.", path,
-                            static_cast<unsigned long>(dict_word_count()))
+                              static_cast<unsigned long>(dict_word_count()))
                    .c_str());
   return 0;
 }

@@ -8,10 +8,6 @@
 constexpr int16_t lookup_word = 1;    // the letters are a whole stored word
 constexpr int16_t lookup_prefix = 2;  // a longer stored word begins with the letters
 
-// Returns whether a byte is one of the 52 ASCII letters, the only characters a word holds.
-// Setting bit 5 maps "A"-"Z" onto "a"-"z" and no other byte into that range.
-inline bool is_ascii_letter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-
 // Loads the file at path in place of the current Dictionary, keeping the words that
 // word_acceptable takes, and reports on the message line. The words are stored in
 // ascending order whatever the file's order, so every block is in order and each block's

@@ -25,12 +25,7 @@ namespace {
 
 class TextFile : public testing::Test {
  protected:
-  void SetUp() override { directory_ = make_temp_dir(); }
-  void TearDown() override {
-    read_failure::disarm();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void TearDown() override { read_failure::disarm(); }
 
   // Reads a file of the given bytes to its end with a buffer of the given size; returns
   // every piece, each checked against the count text_read_line returned.
@@ -50,7 +45,8 @@ class TextFile : public testing::Test {
     return pieces;
   }
 
-  std::string directory_;
+  TempDirectory temporary_;
+  const std::string directory_ = temporary_.path();
 };
 
 TEST_F(TextFile, ReadingSplitsLinesDropsCarriageReturnsAndStopsAtByte26) {

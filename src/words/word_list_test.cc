@@ -126,12 +126,6 @@ TEST_F(WordListTest, FreeReturnsZeroForEmptyAndFullLists) {
 
 class WordListDeathTest : public testing::Test {
  protected:
-  void SetUp() override { directory_ = make_temp_dir(); }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   // Starts curses writing to a file, inserts into a list with `allowed` allocations left,
   // and never returns when the insertion runs out of memory.
   void insert_with_allocations(long allowed) {
@@ -147,7 +141,8 @@ class WordListDeathTest : public testing::Test {
 
   std::string screen_path() const { return directory_ + "/screen"; }
 
-  std::string directory_;
+  TempDirectory temporary_;
+  const std::string directory_ = temporary_.path();
 };
 
 TEST_F(WordListDeathTest, NodeAllocationFailureLeavesCursesAndExitsWithStatusOne) {

@@ -21,18 +21,13 @@
 
 class WordsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    open_offscreen();
-    directory_ = make_temp_dir();
-  }
+  void SetUp() override { open_offscreen(); }
 
   void TearDown() override {
     alloc_failure::disarm();
     read_failure::disarm();
     reset_game_state();
     close_offscreen();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
   }
 
   // Writes a file of the given bytes in the test's directory; returns its path.
@@ -48,7 +43,8 @@ class WordsTest : public testing::Test {
     return load_dictionary(file(name, bytes).c_str());
   }
 
-  std::string directory_;
+  TempDirectory temporary_;
+  const std::string directory_ = temporary_.path();
 };
 
 // Whether /dev/full is still the device that refuses every write, so that a test writing

@@ -22,8 +22,10 @@ std::string read_file(const std::string& path) {
 }
 
 TempDirectory::TempDirectory() {
-  char name[] = "/tmp/tessary-test-XXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  const char* base = getenv("TMPDIR");
+  std::string name = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/tessary-test-XXXXXX";
+  if (mkdtemp(name.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary directory in " + name);
   path_ = name;
 }
 

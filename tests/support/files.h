@@ -11,7 +11,8 @@ std::string write_file(const std::string& path, const std::string& bytes);
 // Reads a whole file; an absent file gives the empty string.
 std::string read_file(const std::string& path);
 
-// A new empty directory, removed with everything in it at the end of its scope.
+// A new empty directory under $TMPDIR (else /tmp), removed with everything in it at the end
+// of its scope.
 class TempDirectory {
  public:
   TempDirectory();

@@ -109,11 +109,6 @@ void reset_game_state() {
   link_neighbours();
 }
 
-std::string make_temp_dir() {
-  char name[] = "/tmp/tessary-test-XXXXXX";
-  return mkdtemp(name);
-}
-
 void queue_keys(const std::string& keys) {
   int ends[2];
   if (pipe(ends) != 0) return;

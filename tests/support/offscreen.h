@@ -29,9 +29,6 @@ std::string debug_line();
 // Frees the Dictionary and both lists and puts every setting back to its default.
 void reset_game_state();
 
-// A new empty directory for a test's files.
-std::string make_temp_dir();
-
 // Makes the keys the invisible screen's keyboard input, followed by the end of input (a
 // read past them ends the program, as a closed keyboard does).
 void queue_keys(const std::string& keys);

@@ -216,18 +216,19 @@ TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
   ASSERT_TRUE(game.term.wait_for_text(place::message_row, place::line_column, message_line(more),
                                       place::message_row, place::line_column + static_cast<int>(more.size())))
       << game.term.dump();
-  EXPECT_EQ(game.term.text(17, 1, 3), words[0]) << game.term.dump();
-  EXPECT_EQ(game.term.text(23, 1, 3), words[6]) << game.term.dump();
-  EXPECT_EQ(game.term.text(17, 6, 3), words[7]) << game.term.dump();
-  EXPECT_EQ(game.term.text(23, 76, 3), words[111]) << game.term.dump();
+  EXPECT_EQ(game.term.text(place::first_word_row, 1, 3), words[0]) << game.term.dump();
+  EXPECT_EQ(game.term.text(place::first_word_row + 6, 1, 3), words[6]) << game.term.dump();
+  EXPECT_EQ(game.term.text(place::first_word_row, 6, 3), words[7]) << game.term.dump();
+  EXPECT_EQ(game.term.text(place::first_word_row + 6, 76, 3), words[111]) << game.term.dump();
 
   game.term.type(" ");
   const std::string done = "Press any key to continue...";
-  ASSERT_TRUE(game.term.wait_for_text(17, 1, words[112] + "  ") &&
+  ASSERT_TRUE(game.term.wait_for_text(place::first_word_row, 1, words[112] + "  ") &&
               game.term.wait_for_text(place::message_row, place::line_column, message_line(done),
                                       place::message_row, place::line_column + static_cast<int>(done.size())))
       << game.term.dump();
-  EXPECT_EQ(game.term.text(18, 1, 3), "   ") << "the last page holds one word\n" << game.term.dump();
+  EXPECT_EQ(game.term.text(place::first_word_row + 1, 1, 3), "   ") << "the last page holds one word\n"
+                                                                    << game.term.dump();
 
   game.term.type(" ");
   ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
@@ -249,7 +250,7 @@ TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
   // The ended game is still on screen: its letters, counters and word columns.
   ASSERT_EQ(game.letters(), matrix) << game.term.dump();
   ASSERT_EQ(game.counters(), "Words:    7|Found:    0|Left:    7") << game.term.dump();
-  ASSERT_EQ(game.term.text(17, 1, 2), "AT") << game.term.dump();
+  ASSERT_EQ(game.term.text(place::first_word_row, 1, 2), "AT") << game.term.dump();
 
   game.term.type("c");
   bool reset = game.term.wait_until([&] {
@@ -258,7 +259,7 @@ TEST(Commands, CancelWithoutGameResetsTheScreenSilently) {
            game.term.cursor_row() == place::command_row &&
            game.term.cursor_column() == place::command_key_column && game.letters() == std::string(16, ' ') &&
            game.counters() == "Words:    0|Found:    0|Left:    0" &&
-           game.term.text(17, 1, 78) == std::string(78, ' ');
+           game.term.text(place::first_word_row, 1, 78) == std::string(78, ' ');
   });
   EXPECT_TRUE(reset) << game.term.dump();
 }
@@ -274,7 +275,8 @@ TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
 
   game.term.type("r");
   ASSERT_TRUE(game.term.wait_until([&] {
-    return game.counters() == "Words:    3|Found:    1|Left:    2" && game.term.text(17, 1, 4) == "DOG " &&
+    return game.counters() == "Words:    3|Found:    1|Left:    2" &&
+           game.term.text(place::first_word_row, 1, 4) == "DOG " &&
            game.term.cursor_row() == place::entry_row && game.term.cursor_column() == place::entry_column;
   })) << game.term.dump();
   game.term.type("god\n");

@@ -13,39 +13,24 @@
 #include <string>
 #include <utility>
 
+#include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
+#include "terminal/session.h"
 
 namespace {
 
-constexpr int message_row = 2;
-constexpr int message_column = 2;
-constexpr int message_width = 76;
-
-// Waits for the menu's prompt with the cursor after it.
-bool wait_for_menu(Terminal& term) { return term.wait_for_text(19, 25, "Select a letter: ", 19, 42); }
-
-// The message line as it must read: the text, then blanks to the frame.
-std::string message_line(const std::string& text) {
-  return text + std::string(message_width - text.size(), ' ');
-}
+using namespace place;
 
 // Starts the game on a dictionary path and checks the message line once the menu is up.
 void expect_start_up_message(const std::string& dictionary, const std::string& message) {
   TerminalOptions options;
   options.env["TESSARYDICT"] = dictionary;
   Terminal term(options);
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
-  EXPECT_EQ(term.text(message_row, message_column, message_width), message_line(message)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  EXPECT_EQ(term.text(message_row, line_column, line_width), message_line(message)) << term.dump();
   term.type("q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST(DictionaryScreen, EmptyPathIsRefused) { expect_start_up_message("", "Invalid dictionary path !!"); }
@@ -61,8 +46,16 @@ TEST(DictionaryScreen, BundledWordsLoadWithOneWordPerLine) {
   unsigned long lines = 0;
   for (std::string line; std::getline(in, line);) lines++;
   ASSERT_GT(lines, 0u);
-  expect_start_up_message(words,
-                          "Dictionary [" + words + "] loaded, with " + std::to_string(lines) + " words.");
+  // However deep the source tree, the message shows the count.
+  TerminalOptions options;
+  options.env["TESSARYDICT"] = words;
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  EXPECT_EQ(term.text(message_row, line_column, line_width),
+            message_quoting("Dictionary [", words, "] loaded, with " + std::to_string(lines) + " words."))
+      << term.dump();
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 
 TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
@@ -83,15 +76,15 @@ TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
   options.env["TESSARYDICT"] = "dict.fifo";
   Terminal term(options);
   const std::string loading = "Loading dictionary [dict.fifo]...";
-  EXPECT_TRUE(term.wait_for_text(message_row, message_column, message_line(loading), message_row,
-                                 message_column + static_cast<int>(loading.size())))
+  EXPECT_TRUE(term.wait_for_text(message_row, line_column, message_line(loading), message_row,
+                                 line_column + static_cast<int>(loading.size())))
       << term.dump();
   close(holder);
   const std::string words = "cat\ndog\n";
   EXPECT_EQ(write(pipe, words.data(), words.size()), static_cast<ssize_t>(words.size()));
   close(pipe);
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
-  EXPECT_EQ(term.text(message_row, message_column, message_width),
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  EXPECT_EQ(term.text(message_row, line_column, line_width),
             message_line("Dictionary [dict.fifo] loaded, with 2 words."))
       << term.dump();
   term.type("q");
@@ -100,22 +93,14 @@ TEST(DictionaryScreen, LoadingMessageStaysWhileThePipeIsRead) {
 
 // Waits until the message line holds exactly the text and the menu waits for a key.
 bool wait_for_message_at_menu(Terminal& term, const std::string& text) {
-  return term.wait_for_text(message_row, message_column, message_line(text), 19, 42);
+  return term.wait_for_text(message_row, line_column, message_line(text), menu_key_row, menu_key_column);
 }
 
 // Gives the D command a file name: waits for its prompt, types the name, waits for its echo
 // and enters it.
 void enter_dictionary_name(Terminal& term, const std::string& name) {
-  const std::string prompt = "Enter filename: ";
   term.type("d");
-  ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(prompt), message_row,
-                                 message_column + static_cast<int>(prompt.size())))
-      << term.dump();
-  term.type(name);
-  ASSERT_TRUE(term.wait_for_text(message_row, message_column, prompt + name, message_row,
-                                 message_column + static_cast<int>(prompt.size() + name.size())))
-      << term.dump();
-  term.type("\n");
+  answer_prompt(term, file_prompt, name + "\n");
 }
 
 // Plays a game with P on the cat-and-dog matrix, checks how many words it holds, then
@@ -124,9 +109,11 @@ void expect_game_words(Terminal& term, int words) {
   char counter[16];
   snprintf(counter, sizeof counter, "Words:%5d", words);
   term.type("p");
-  ASSERT_TRUE(term.wait_for_text(7, 34, counter, 13, 46)) << "expected " << counter << "\n" << term.dump();
+  ASSERT_TRUE(term.wait_for_text(words_row, panel_column, counter, entry_row, entry_column))
+      << "expected " << counter << "\n"
+      << term.dump();
   term.type("q\n");
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   term.type("c");
   ASSERT_TRUE(wait_for_message_at_menu(term, "")) << term.dump();
 }
@@ -134,7 +121,7 @@ void expect_game_words(Terminal& term, int words) {
 TEST(DictionaryScreen, DOfWhatIsNotAWordListFailsAtOnceAndTheOldWordsServeTheNextGame) {
   TempDirectory directory;
   Terminal term(cat_dog_game(directory));
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   ASSERT_EQ(mkdir((directory.path() + "/folder").c_str(), 0700), 0);
   ASSERT_EQ(mkfifo((directory.path() + "/dict.fifo").c_str(), 0600), 0);
   // Each name is refused without reading: a directory, a pipe that no writer holds, and a
@@ -154,7 +141,7 @@ TEST(DictionaryScreen, DOfWhatIsNotAWordListFailsAtOnceAndTheOldWordsServeTheNex
 TEST(DictionaryScreen, DOfAPipeWhoseWriterIsThereLoadsWhatItWrites) {
   TempDirectory directory;
   Terminal term(cat_dog_game(directory));
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   const std::string fifo = directory.path() + "/dict.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // A reader of the test's own lets the writer open first; it goes once the game reads.
@@ -164,7 +151,7 @@ TEST(DictionaryScreen, DOfAPipeWhoseWriterIsThereLoadsWhatItWrites) {
   ASSERT_GE(writer, 0);
   ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, "dict.fifo"));
   const std::string loading = "Loading dictionary [dict.fifo]...";
-  EXPECT_TRUE(term.wait_for_text(message_row, message_column, message_line(loading)));
+  EXPECT_TRUE(term.wait_for_text(message_row, line_column, message_line(loading)));
   close(holder);
   // Out of order, as a pipe may well bring them.
   const std::string words = "dogs\ncat\n";
@@ -179,7 +166,7 @@ TEST(DictionaryScreen, DOfAPipeWhoseWriterIsThereLoadsWhatItWrites) {
 TEST(DictionaryScreen, DOfAFileThatCannotBeReadLeavesNoWordsUntilTheLastWholeFileIsReloaded) {
   TempDirectory directory;
   Terminal term(cat_dog_game(directory));
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   // The game's own memory fails to read from its first byte, as a failing disk does.
   ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, "/proc/self/mem"));
   EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot read dictionary file [/proc/self/mem] !!"))
@@ -187,8 +174,8 @@ TEST(DictionaryScreen, DOfAFileThatCannotBeReadLeavesNoWordsUntilTheLastWholeFil
   // The old words were given up when the file opened: the next game finds nothing.
   term.type("p");
   const std::string question = "No words found, try another ? ";
-  ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(question), message_row,
-                                 message_column + static_cast<int>(question.size())))
+  ASSERT_TRUE(term.wait_for_text(message_row, line_column, message_line(question), message_row,
+                                 line_column + static_cast<int>(question.size())))
       << term.dump();
   term.type("n");
   ASSERT_TRUE(wait_for_message_at_menu(term, "Try different word lengths or new matrix")) << term.dump();
@@ -197,8 +184,8 @@ TEST(DictionaryScreen, DOfAFileThatCannotBeReadLeavesNoWordsUntilTheLastWholeFil
   const std::pair<std::string, std::string> answers[] = {{"Enter MINIMUM word length (range=2-9): ", "2\n"},
                                                          {"Enter MAXIMUM word length (range=2-9): ", "9\n"}};
   for (const auto& [prompt, answer] : answers) {
-    ASSERT_TRUE(term.wait_for_text(message_row, message_column, message_line(prompt), message_row,
-                                   message_column + static_cast<int>(prompt.size())))
+    ASSERT_TRUE(term.wait_for_text(message_row, line_column, message_line(prompt), message_row,
+                                   line_column + static_cast<int>(prompt.size())))
         << term.dump();
     term.type(answer);
   }
@@ -227,7 +214,7 @@ TEST(DictionaryScreen, WordListOutOfOrderFindsEveryWord) {
 bool press_debug_key(Terminal& term, char key) {
   term.type(std::string(1, key));
   std::string trace = "KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]";
-  return term.wait_for_text(message_row, message_column, message_line(trace), 19, 42);
+  return term.wait_for_text(message_row, line_column, message_line(trace), menu_key_row, menu_key_column);
 }
 
 TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
@@ -237,7 +224,7 @@ TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
   options.env["TESSARYMATRIX"] = "CATSDOGEXXXXXXXX";
   options.env["TESSARYDICT"] = test_data("dump_words.txt");
   Terminal term(options);
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   const std::string dir = term.directory();
 
   // Before any game both lists are empty.
@@ -252,15 +239,18 @@ TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
 
   // A game in which the player finds DOG and CAT, then leaves it with Q.
   term.type("p");
-  ASSERT_TRUE(term.wait_for_text(7, 34, "Words:    5", 13, 46)) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(words_row, panel_column, "Words:    5", entry_row, entry_column))
+      << term.dump();
   term.type("dog\n");
-  ASSERT_TRUE(term.wait_for_text(message_row, message_column, "[DOG] added to player's list !", 13, 46))
+  ASSERT_TRUE(
+      term.wait_for_text(message_row, line_column, "[DOG] added to player's list !", entry_row, entry_column))
       << term.dump();
   term.type("cat\n");
-  ASSERT_TRUE(term.wait_for_text(message_row, message_column, "[CAT] added to player's list !", 13, 46))
+  ASSERT_TRUE(
+      term.wait_for_text(message_row, line_column, "[CAT] added to player's list !", entry_row, entry_column))
       << term.dump();
   term.type("q\n");
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
 
   ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
   EXPECT_EQ(read_file(dir + "/valid.wds"), "CAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\n");
@@ -275,11 +265,13 @@ TEST(DictionaryScreen, DebugKeysWriteNothingOutsideDebugMode) {
   TerminalOptions options;
   options.env["TESSARYDICT"] = test_data("dump_words.txt");
   Terminal term(options);
-  ASSERT_TRUE(wait_for_menu(term)) << term.dump();
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   // V after the three keys turns the menu off; once the command prompt waits, the keys
   // before it have been handled.
   term.type("123v");
-  ASSERT_TRUE(term.wait_for_text(1, 2, "Command (CDGLMPQRSVW?): ", 1, 26)) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ", command_row,
+                                 command_key_column))
+      << term.dump();
   for (const char* dump : {"dict.wds", "valid.wds", "user.wds"}) {
     EXPECT_FALSE(std::filesystem::exists(term.directory() + "/" + dump)) << dump;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "terminal/harness.h"
+#include "terminal/places.h"
 
 namespace {
 
@@ -40,10 +41,15 @@ struct Step {
   int cursor_column;
 };
 
-const Step at_menu = {"", 19, 15, "          Select a letter: ", 19, 42};
-const Step at_word_entry = {"p", 13, 34, "Enter word: ", 13, 46};
-const Step back_at_menu = {"q\n", 19, 15, "          Select a letter: ", 19, 42};
-const Step at_give_up_question = {"g", 2, 2, "Are you sure you want to give up (YN) ? ", 2, 42};
+using namespace place;
+
+const Step at_menu = {
+    "", menu_key_row, menu_left + 10, "          Select a letter: ", menu_key_row, menu_key_column};
+const Step at_word_entry = {"p", entry_row, entry_label_column, "Enter word: ", entry_row, entry_column};
+const Step back_at_menu = {
+    "q\n", menu_key_row, menu_left + 10, "          Select a letter: ", menu_key_row, menu_key_column};
+const Step at_give_up_question = {
+    "g", message_row, line_column, "Are you sure you want to give up (YN) ? ", message_row, line_column + 40};
 
 // A kind of prompt and how to reach it.
 struct Prompt {
@@ -56,8 +62,12 @@ const std::vector<Prompt> prompts = {
     {"CommandKeyInTheMenu", {{"TESSARYDICT", bundled_words}}, {at_menu}},
     {"CommandKeyWithTheMenuOff",
      {{"TESSARYDICT", bundled_words}},
-     {at_menu, {"v", 1, 2, "Command (CDGLMPQRSVW?): ", 1, 26}}},
-    {"FileNameAfterD", {{"TESSARYDICT", bundled_words}}, {at_menu, {"d", 2, 2, "Enter filename: ", 2, 18}}},
+     {at_menu,
+      {"v", command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ", command_row,
+       command_key_column}}},
+    {"FileNameAfterD",
+     {{"TESSARYDICT", bundled_words}},
+     {at_menu, {"d", message_row, line_column, "Enter filename: ", message_row, line_column + 16}}},
     {"WordEntryDuringPlay",
      {{"TESSARYDICT", bundled_words}, {"TESSARYMATRIX", rich_matrix}},
      {at_menu, at_word_entry}},
@@ -66,14 +76,15 @@ const std::vector<Prompt> prompts = {
      {at_menu, at_word_entry, back_at_menu, at_give_up_question}},
     {"NoWordsQuestion",
      {{"TESSARYDICT", "no-such-dictionary"}},
-     {at_menu, {"p", 2, 2, "No words found, try another ? ", 2, 32}}},
+     {at_menu,
+      {"p", message_row, line_column, "No words found, try another ? ", message_row, line_column + 30}}},
     {"MoreWordsPause",
      {{"TESSARYDICT", bundled_words}, {"TESSARYMATRIX", rich_matrix}},
      {at_menu,
       at_word_entry,
       back_at_menu,
       at_give_up_question,
-      {"y", 2, 2, "Press a key to see more...", 2, 28}}},
+      {"y", message_row, line_column, "Press a key to see more...", message_row, line_column + 26}}},
 };
 
 // Names the prompt in test listings.

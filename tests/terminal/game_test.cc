@@ -218,7 +218,9 @@ TEST(Game, AnsweringYesDrawsAnotherRandomMatrix) {
   term.type("p");
   ASSERT_TRUE(wait_for(term, {message(no_words_question)}, message_row, question_end)) << term.dump();
   auto matrix = [&term] {
-    return term.text(7, 8, 13) + term.text(9, 8, 13) + term.text(11, 8, 13) + term.text(13, 8, 13);
+    std::string letters;
+    for (int row = 0; row < 4; row++) letters += term.text(letter_row + 2 * row, letter_column, 13);
+    return letters;
   };
   for (const char* yes : {"y", "Y"}) {
     std::string before = matrix();

@@ -89,10 +89,8 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   if (access(binary.c_str(), X_OK) != 0) throw std::runtime_error("not an executable: " + binary);
   directory_ = options.directory;
   if (directory_.empty()) {
-    char name[] = "/tmp/tessary-screen-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a directory");
-    directory_ = name;
-    own_directory_ = true;
+    own_directory_ = std::make_unique<TempDirectory>();
+    directory_ = own_directory_->path();
   }
 
   // The child's environment: ours without the variables that would change the game or
@@ -153,10 +151,6 @@ Terminal::~Terminal() {
   }
   if (master_ >= 0) close(master_);
   if (vt_ != nullptr) vterm_free(vt_);
-  if (own_directory_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
 }
 
 void Terminal::type(const std::string& keys) {

@@ -9,8 +9,11 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -125,7 +128,7 @@ class Terminal {
   int rows_;
   int columns_;
   std::string directory_;
-  bool own_directory_ = false;
+  std::unique_ptr<TempDirectory> own_directory_;  // the directory made for this game, if any
 
   friend int terminal_bell(void* user);
 };

@@ -17,7 +17,7 @@ constexpr const char* no_dictionary = "Cannot open dictionary file [words] !!";
 // The start-up screen with a text on the message line, and the menu over it when shown.
 ScreenMap screen_with(const std::string& message, bool menu) {
   ScreenMap map = start_screen();
-  map.put(2, 2, message);
+  map.put(place::message_row, place::line_column, message);
   if (menu) draw_menu(map);
   return map;
 }
@@ -145,26 +145,37 @@ TEST(Menu, RepaintBringsBackTheGameUnderTheMenu) {
   Terminal term(cat_dog_game(directory));
   ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   term.type("P");
-  ASSERT_TRUE(term.wait_for_text(13, 34, "Enter word: ", 13, 46)) << term.dump();
+  ASSERT_TRUE(term.wait_for_text(place::entry_row, place::entry_label_column,
+                                 "Enter word: ", place::entry_row, place::entry_column))
+      << term.dump();
   term.type("cat\r");
-  ASSERT_TRUE(term.wait_for_text(2, 2, "[CAT] added to player's list !", 13, 46)) << term.dump();
+  ASSERT_TRUE(
+      wait_for(term, {message("[CAT] added to player's list !")}, place::entry_row, place::entry_column));
   term.type("q\r");
 
   // The game's screen: letters, counters, the found word in listwin, and the q just typed.
   ScreenMap game = start_screen();
-  const char* const letters[] = {"C   A   T   S", "D   O   G   S", "X   X   X   X", "X   X   X   X"};
-  for (int i = 0; i < 4; i++) game.put(7 + 2 * i, 8, letters[i]);
-  game.put(7, 34, "Words:    4");
-  game.put(8, 34, "Found:    1");
-  game.put(8, 48, "Left:    3");
-  game.put(13, 46, "q");
-  game.put(17, 1, "CAT");
+  draw_game(game, "CATSDOGSXXXXXXXX", 4, 1, "", {"CAT"});
+  game.put(place::entry_row, place::entry_column, "q");
   ScreenMap with_menu = game;
   draw_menu(with_menu);
   ASSERT_TRUE(wait_for_screen(term, with_menu, place::menu_key_row, place::menu_key_column));
 
   term.type("V");
   EXPECT_TRUE(wait_for_screen(term, game, place::command_row, place::command_key_column));
+}
+
+// Exactly 21 lines leave room for the whole menu below the message line.
+TEST(Menu, TwentyOneLinesAreEnoughForTheMenu) {
+  TerminalOptions options;
+  options.rows = 21;
+  Terminal term(options);
+  ScreenMap screen = start_screen(21);
+  screen.put(place::message_row, place::line_column, no_dictionary);
+  draw_menu(screen);
+  ASSERT_TRUE(wait_for_screen(term, screen, place::menu_key_row, place::menu_key_column));
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 
 // The menu needs 21 lines; on a shorter screen the key is read at the prompt and nothing is
@@ -174,7 +185,8 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
     TerminalOptions options;
     options.rows = rows;
     Terminal term(options);
-    ASSERT_TRUE(term.wait_for_text(2, 2, no_dictionary, place::command_row, place::command_key_column))
+    ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, no_dictionary, place::command_row,
+                                   place::command_key_column))
         << rows << " lines\n"
         << term.dump();
     EXPECT_TRUE(term.wait_quiet());
@@ -182,7 +194,8 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
     EXPECT_EQ(term.text(rows - 1, 0, 3), "└──") << term.dump();
     EXPECT_EQ(term.text(rows - 2, 4, 2), "  ") << term.dump();
     term.type("S");
-    EXPECT_TRUE(term.wait_for_text(2, 2, "No game to save !!", place::command_row, place::command_key_column))
+    EXPECT_TRUE(term.wait_for_text(place::message_row, place::line_column, "No game to save !!",
+                                   place::command_row, place::command_key_column))
         << rows << " lines\n"
         << term.dump();
     term.type("q");

@@ -143,7 +143,7 @@ void GameSession::expect_play(const std::string& text) {
       << "expected play with message [" << text << "]";
 }
 
-void GameSession::answer(const std::string& prompt, const std::string& keys) {
+void answer_prompt(Terminal& term, const std::string& prompt, const std::string& keys) {
   ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, prompt, place::message_row,
                                  place::line_column + static_cast<int>(prompt.size())))
       << "expected prompt [" << prompt << "]\n"
@@ -163,6 +163,10 @@ void GameSession::answer(const std::string& prompt, const std::string& keys) {
       << "expected [" << line << "] echoed after the prompt\n"
       << term.dump();
   term.type("\n");
+}
+
+void GameSession::answer(const std::string& prompt, const std::string& keys) {
+  answer_prompt(term, prompt, keys);
 }
 
 void GameSession::start_and_leave() {

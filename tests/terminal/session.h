@@ -46,6 +46,11 @@ At letters_row(int row, const std::string& letters);
 // Waits until the menu's last line is shown and the cursor waits after it for a key.
 bool wait_for_menu_key(Terminal& term);
 
+// Waits for a prompt on the message line with the cursor after it, then answers: a line
+// (keys ending in a newline) is typed, its echo after the prompt awaited, and entered;
+// anything else is typed as single keys.
+void answer_prompt(Terminal& term, const std::string& prompt, const std::string& keys);
+
 // The prompts the commands show on the message line.
 extern const std::string file_prompt;
 extern const std::string matrix_prompt;
@@ -77,9 +82,7 @@ class GameSession {
   // Waits until play reads a word, with the message line holding exactly text.
   void expect_play(const std::string& text);
 
-  // Waits for a prompt on the message line with the cursor after it, then answers: a line
-  // (keys ending in a newline) is typed, its echo after the prompt awaited, and entered;
-  // anything else is typed as single keys.
+  // Answers a prompt, as answer_prompt does.
   void answer(const std::string& prompt, const std::string& keys);
 
   // Starts a game with P and leaves play with Q, so a game is in progress.

@@ -42,7 +42,7 @@ TEST_P(StartupScreen, MenuOverTheWindowsThenEveryCellOfTheWindowsAlone) {
 
   // The menu opens over all three windows; the message line above it stays visible.
   ScreenMap with_menu = start_screen(c.rows, c.columns, c.min, c.max);
-  with_menu.put(2, 2, c.message);
+  with_menu.put(place::message_row, place::line_column, c.message);
   draw_menu(with_menu);
   ASSERT_TRUE(wait_for_screen(term, with_menu, place::menu_key_row, place::menu_key_column));
 
@@ -169,10 +169,8 @@ TEST(StartupQuit, QuitDuringAGameEndsWithStatusZero) {
 
   // A game with the four words CAT, CATS, DOG and DOGS waits for the first word.
   term.type("P");
-  ASSERT_TRUE(term.wait_until([&] {
-    return term.text(7, 8, 13) == "C   A   T   S" && term.text(7, 34, 11) == "Words:    4" &&
-           term.text(8, 48, 10) == "Left:    4" && term.cursor_row() == 13 && term.cursor_column() == 46;
-  })) << term.dump();
+  ASSERT_TRUE(wait_for(term, std::vector<At>{letters_row(0, "CATS")} + counters(4, 0), place::entry_row,
+                       place::entry_column));
 
   // q leaves the play loop with the game still in progress; Q then quits at once.
   term.type("q\r");
