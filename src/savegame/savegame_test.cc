@@ -260,6 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ShortLineTwoAtTheEndOfTheFileIsRefused", "4 4\r\nCATS", "", {}, {}}),
     case_name<LoadCase>);
 
+TEST_F(SaveGameFile, SocketIsRefusedBySaveAndLoad) {
+  std::string socket_path = path("game.socket");
+  int sock = make_socket(socket_path);
+  set_game(letters, {"CAT"}, {"CAT"});
+  EXPECT_EQ(save_game_file(socket_path.c_str()), -1);
+  EXPECT_EQ(message_line(), "Can't open file [" + socket_path + "] for writing !!");
+  EXPECT_EQ(game_in_progress, 1);
+  EXPECT_EQ(load_game_file(socket_path.c_str()), -1);
+  EXPECT_EQ(message_line(), "Can't open file [" + socket_path + "] for reading !!");
+  struct stat status;
+  ASSERT_EQ(lstat(socket_path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+  close(sock);
+}
+
 TEST_F(SaveGameFile, EmptyOrNullPathTouchesNothing) {
   for (const char* name : {"", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(name == nullptr ? "null path" : "empty path");

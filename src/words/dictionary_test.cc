@@ -321,12 +321,7 @@ TEST_F(DictionaryLoad, WhatIsNotAFileOrAPipeWithAWriterIsRefusedAndTheLoadedWord
   std::string fifo = path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string socket_path = path("socket");
-  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(sock, 0);
-  struct sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
-  ASSERT_EQ(bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address), 0);
+  int sock = make_socket(socket_path);
   struct Case {
     const char* what;
     std::string path;

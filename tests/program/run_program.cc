@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "terminal/harness.h"
+
 extern char** environ;
 
 namespace {
@@ -74,10 +76,7 @@ ProgramRun run_program(const ProgramCall& call) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
+    reset_child_signals();
     setsid();
     int input = slave;
     if (call.input == Input::terminal) {

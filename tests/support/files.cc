@@ -2,7 +2,11 @@
 #include "support/files.h"
 
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +23,19 @@ std::string read_file(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+int make_socket(const std::string& path) {
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (sock < 0) throw std::runtime_error("cannot make a socket");
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address) != 0) {
+    close(sock);
+    throw std::runtime_error("cannot bind a socket to " + path);
+  }
+  return sock;
 }
 
 TempDirectory::TempDirectory() {

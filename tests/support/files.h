@@ -11,6 +11,10 @@ std::string write_file(const std::string& path, const std::string& bytes);
 // Reads a whole file; an absent file gives the empty string.
 std::string read_file(const std::string& path);
 
+// Makes a listening-free Unix socket at path, as a file system object that is no file;
+// returns its descriptor, which the caller closes.
+int make_socket(const std::string& path);
+
 // A new empty directory under $TMPDIR (else /tmp), removed with everything in it at the end
 // of its scope.
 class TempDirectory {

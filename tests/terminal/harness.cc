@@ -82,6 +82,13 @@ const VTermScreenCallbacks callbacks = screen_callbacks();
 
 }  // namespace
 
+void reset_child_signals() {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
+}
+
 std::string test_data(const std::string& name) { return std::string(TESSARY_TEST_DATA) + "/" + name; }
 
 Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
@@ -126,10 +133,7 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
+    reset_child_signals();
     if (chdir(directory_.c_str()) != 0) _exit(126);
     execve(arguments[0].c_str(), argv.data(), envp.data());
     _exit(127);

@@ -133,6 +133,10 @@ class Terminal {
   friend int terminal_bell(void* user);
 };
 
+// In a child about to run the game: every signal back to its default and none blocked, as a
+// test runner started in the background may pass on ignored ones.
+void reset_child_signals();
+
 // Where the game's own test fixtures lie (tests/data).
 std::string test_data(const std::string& name);
 
