@@ -91,6 +91,21 @@ void press_between_probes(GameSession& game, int cursor_row, const std::function
   }
 }
 
+// Presses every special key between two keys that run no command but show their trace in
+// debug mode, with the cursor waiting at the given cell.
+void press_between_traced_keys(GameSession& game, const std::string& probes, int cursor_row,
+                               int cursor_column) {
+  press_between_probes(
+      game, cursor_row,
+      [&](ScreenMap& map, int n) {
+        char key = probes[static_cast<size_t>(n) % probes.size()];
+        map.put(place::message_row, place::line_column,
+                message_line("KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]"));
+        return cursor_column;
+      },
+      probes);
+}
+
 const std::vector<KeyPrompt> key_prompts = {
     {"Menu",
      {{"TESSARYDEBUG", "256"}},
@@ -98,32 +113,14 @@ const std::vector<KeyPrompt> key_prompts = {
      [](GameSession& game) {
        ASSERT_NO_FATAL_FAILURE(game.play_cat(true));
        // 4 closes and opens the menu again, ? leaves it on; both are echoed.
-       const std::string probes = "4?";
-       press_between_probes(
-           game, place::menu_key_row,
-           [&](ScreenMap& map, int n) {
-             char key = probes[static_cast<size_t>(n) % 2];
-             map.put(place::message_row, place::line_column,
-                     message_line("KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]"));
-             return place::menu_key_column;
-           },
-           probes);
+       press_between_traced_keys(game, "4?", place::menu_key_row, place::menu_key_column);
      }},
     {"CommandPrompt",
      {{"TESSARYDEBUG", "256"}},
      false,
      [](GameSession& game) {
        ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
-       const std::string probes = "xy";
-       press_between_probes(
-           game, place::command_row,
-           [&](ScreenMap& map, int n) {
-             char key = probes[static_cast<size_t>(n) % 2];
-             map.put(place::message_row, place::line_column,
-                     message_line("KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]"));
-             return place::command_key_column;
-           },
-           probes);
+       press_between_traced_keys(game, "xy", place::command_row, place::command_key_column);
      }},
     {"FileName",
      {},
