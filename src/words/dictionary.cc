@@ -181,28 +181,25 @@ uint64_t pack_five_bits(uint64_t v) {
   return (v & 0xffffffff) << 20 | v >> 32;
 }
 
-// Returns the first key_letters letters of the stored word at offset in a block's text as a
-// number in the top 60 of 64 bits, so that words that differ there compare as their
-// numbers do; sets length to the word's letters.
-uint64_t letters_key(const char* text, uint32_t offset, uint32_t* length) {
+// Returns the first key_letters letters of the stored word of length letters at offset in a
+// block's text as a number in the top 60 of 64 bits, so that words that differ there
+// compare as their numbers do.
+uint64_t letters_key(const char* text, uint32_t offset, uint32_t length) {
   const char* word = text + offset;
   uint64_t key = 0;
-  *length = 0;
   if (std::endian::native == std::endian::little && offset + 16 <= dict_block_size) {
-    // Sixteen bytes can be read within the text: eight at a time, with no branch on where
-    // the word ends, which a shuffled file makes unpredictable.
-    uint32_t rest = 0;
-    uint64_t first = eight_letters(word, length);
-    uint64_t second = eight_letters(word + 8, &rest);
-    if (*length == 8) *length += rest;
-    key = pack_five_bits(first) << 20 | (*length > 8 ? pack_five_bits(second) >> 20 : 0);
+    // Sixteen bytes can be read within the text: eight at a time, with masks rather than
+    // branches on where the word ends, which a shuffled file makes unpredictable.
+    uint32_t ignored = 0;
+    uint64_t first = eight_letters(word, &ignored);
+    uint64_t second = eight_letters(word + 8, &ignored);
+    uint64_t beyond_eight = 0 - static_cast<uint64_t>(length > 8);
+    key = pack_five_bits(first) << 20 | ((pack_five_bits(second) >> 20) & beyond_eight);
   } else {
-    for (; *length < key_letters && word[*length] != '\0'; ++*length) {
-      key = key << 5 | (static_cast<uint64_t>(word[*length]) & 31);
-    }
-    key <<= 5 * (key_letters - *length);
+    uint32_t taken = std::min<uint32_t>(length, key_letters);
+    for (uint32_t i = 0; i < taken; i++) key = key << 5 | (static_cast<uint64_t>(word[i]) & 31);
+    key <<= 5 * (key_letters - taken);
   }
-  if (*length >= key_letters) *length = key_letters + static_cast<uint32_t>(strlen(word + key_letters));
   return key << 4;
 }
 
@@ -218,19 +215,27 @@ const char* place_text(const DictBlock* blocks, WordPlace place) {
 uint64_t* sort_values(uint64_t* values, uint64_t* spare, uint32_t count, int low_bits) {
   constexpr int digit_bits = 12;
   constexpr uint32_t digit_mask = (1u << digit_bits) - 1;
-  for (int shift = low_bits; shift < 64; shift += digit_bits) {
-    uint32_t counts[digit_mask + 1] = {};
-    for (uint32_t i = 0; i < count; i++) counts[(values[i] >> shift) & digit_mask]++;
+  constexpr int most_digits = (64 + digit_bits - 1) / digit_bits;
+  int digits = (64 - low_bits + digit_bits - 1) / digit_bits;
+  // Every digit's counts in one reading of the values.
+  static uint32_t counts[most_digits][digit_mask + 1];
+  memset(counts, 0, sizeof counts[0] * static_cast<size_t>(digits));
+  for (uint32_t i = 0; i < count; i++) {
+    for (int d = 0; d < digits; d++) counts[d][(values[i] >> (low_bits + d * digit_bits)) & digit_mask]++;
+  }
+  for (int d = 0; d < digits; d++) {
+    int shift = low_bits + d * digit_bits;
+    uint32_t* digit_counts = counts[d];
     // A digit that every value shares leaves the order as it is: words shorter than a key
     // share their last digits.
-    if (counts[(values[0] >> shift) & digit_mask] == count) continue;
+    if (digit_counts[(values[0] >> shift) & digit_mask] == count) continue;
     uint32_t start = 0;
-    for (uint32_t& slot : counts) {
-      uint32_t next = start + slot;
-      slot = start;
+    for (uint32_t slot = 0; slot <= digit_mask; slot++) {
+      uint32_t next = start + digit_counts[slot];
+      digit_counts[slot] = start;
       start = next;
     }
-    for (uint32_t i = 0; i < count; i++) spare[counts[(values[i] >> shift) & digit_mask]++] = values[i];
+    for (uint32_t i = 0; i < count; i++) spare[digit_counts[(values[i] >> shift) & digit_mask]++] = values[i];
     std::swap(values, spare);
   }
   return values;
@@ -256,11 +261,24 @@ int sort_dictionary() {
   uint32_t n = 0;
   for (int b = 0; b < dictionary.block_count; b++) {
     const char* text = dictionary.blocks[b].text;
-    uint32_t offset = 0;
-    for (int w = 0; w < dictionary.blocks[b].word_count; w++, n++) {
-      places[n].at = static_cast<uint32_t>(b) << 16 | offset;
-      values[n] = (letters_key(text, offset, &places[n].length) & ~number_mask) | n;
-      offset += places[n].length + 1;
+    // First where each word lies, from the zero bytes found eight bytes at a time; then the
+    // keys, each word on its own rather than waiting for the length of the one before.
+    uint32_t first = n;
+    int left = dictionary.blocks[b].word_count;
+    uint32_t start = 0;
+    for (uint32_t chunk = 0; left > 0; chunk += 8) {
+      uint64_t bytes;
+      memcpy(&bytes, text + chunk, sizeof bytes);
+      // A zero byte shows as its top bit; letters are below 128 and never borrow into one.
+      uint64_t zeros = (bytes - 0x0101010101010101) & ~bytes & 0x8080808080808080;
+      for (; zeros != 0 && left > 0; zeros &= zeros - 1, left--, n++) {
+        uint32_t end = chunk + static_cast<uint32_t>(std::countr_zero(zeros)) / 8;
+        places[n] = {static_cast<uint32_t>(b) << 16 | start, end - start};
+        start = end + 1;
+      }
+    }
+    for (uint32_t m = first; m < n; m++) {
+      values[m] = (letters_key(text, places[m].at & 0xffff, places[m].length) & ~number_mask) | m;
     }
   }
   Dictionary unsorted = dictionary;
@@ -277,12 +295,16 @@ int sort_dictionary() {
       });
     }
   }
+  // The places in sorted order, gathered first into the half of the values no longer
+  // needed, so that packing reads them in turn rather than waiting on each.
+  auto* in_order = reinterpret_cast<WordPlace*>(sorted == values ? values + count : values);
+  for (uint32_t i = 0; i < count; i++) in_order[i] = places[sorted[i] & number_mask];
   dictionary = {nullptr, 0};
   Packer packer = {nullptr, 0, nullptr, false};
   int result = begin_block(&packer);
   for (uint32_t i = 0; i < count && result == 0; i++) {
     // The words are upper case already, and now in order: a copy is all they need.
-    WordPlace word = places[sorted[i] & number_mask];
+    WordPlace word = in_order[i];
     char* place = place_word(&packer, word.length);
     if (place == nullptr) {
       result = -1;
