@@ -6,7 +6,7 @@
 #   American, British and Canadian ones, so that both COLOR and COLOUR are words;
 # - entries made only of lower-case a-z (no proper names, abbreviations, contractions or
 #   possessives), 2 to 9 letters;
-# - without the slurs of tools/denied_words.txt and their inflections, and with only the
+# - without the slurs and obscenities of tools/denied_words.txt and their inflections, and with only the
 #   two-letter words of tools/two_letter_words.txt (each file says what belongs in it);
 # - upper-cased, sorted in byte order, without duplicates.
 # The same scowl package always gives the same files.
@@ -123,5 +123,5 @@ fi
 cp "$work/words" words
 cp "$work/words.LICENSE" words.LICENSE
 echo "words: $count words from scowl $version: $(wc -l <"$work/all") entries in the lists," \
-  "$(comm -12 "$work/all" "$work/removed" | wc -l) removed as slurs, $(grep -cE '^[a-z]{2}$' "$work/kept") of two letters of which" \
+  "$(comm -12 "$work/all" "$work/removed" | wc -l) removed as slurs or obscenities, $(grep -cE '^[a-z]{2}$' "$work/kept") of two letters of which" \
   "$(grep -cE '^[A-Z]{2}$' "$work/words") kept"

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int escape = 27;
+constexpr int default_escape_delay = 200;  // milliseconds
 constexpr int control_h = 8;
 constexpr int control_l = 12;
 constexpr int control_u = 21;
@@ -217,6 +218,10 @@ void open_terminal() {
   if (screen == nullptr)
     refuse_terminal(std::string("tessary: cannot start the screen on terminal type '") + term + "'");
   set_term(screen);
+  // Curses waits a whole second after an Escape for the rest of a key sequence, and a key
+  // typed in that second joins the Escape; a fifth of a second is time enough for a
+  // terminal's sequence. ESCDELAY in the environment still decides.
+  if (getenv("ESCDELAY") == nullptr) set_escdelay(default_escape_delay);
   if (COLS < min_screen_columns || LINES < min_screen_lines) {
     int screen_columns = COLS;
     int screen_lines = LINES;

@@ -42,15 +42,17 @@ TEST(BundledWords, AreSortedUniqueUpperCaseWordsOfTwoToNineLetters) {
 TEST(BundledWords, LeaveOutSlursLetterNamesAndRareWords) {
   std::vector<std::string> lines = bundled_lines();
   std::set<std::string> words(lines.begin(), lines.end());
-  const char* const absent[] = {// slurs and their plurals
-                                "NIGGER", "NIGGERS", "NIGGA", "NIGGAS", "FAGGOT", "FAGGOTS", "FAG", "FAGS",
-                                "KIKE", "SPIC", "SPICS", "GOOK", "GOOKS", "YID", "WOP", "WOG", "COON",
-                                "COONS", "WETBACK", "DYKE", "DYKES", "WHORE", "SLUT", "SQUAW", "SPASTIC",
-                                "GYP", "GYPPED", "GYPPING", "WELSHED",
-                                // letter names and their plurals
-                                "CS", "ES", "GS", "KS", "LS", "MS", "RS", "TS", "EM", "MU", "NU",
-                                // rare and dialect words of the higher list levels
-                                "NAE", "QUIN", "ILEA", "SETT", "RANEE", "BRAE", "GIRO"};
+  const char* const absent[] = {
+      // slurs and their plurals
+      "NIGGER", "NIGGERS", "NIGGA", "NIGGAS", "FAGGOT", "FAGGOTS", "FAG", "FAGS", "KIKE", "SPIC", "SPICS",
+      "GOOK", "GOOKS", "YID", "WOP", "WOG", "COON", "COONS", "WETBACK", "DYKE", "DYKES", "WHORE", "SLUT",
+      "SQUAW", "SPASTIC", "GYP", "GYPPED", "GYPPING", "WELSHED", "MIDGET",
+      // obscenities, with inflections the rule for endings would spare
+      "FUCK", "FUCKED", "FUCKER", "FUCKING", "SHIT", "SHITTY", "BULLSHIT", "ASSHOLE", "PISSED", "PISSING",
+      // letter names and their plurals
+      "CS", "ES", "GS", "KS", "LS", "MS", "RS", "TS", "EM", "MU", "NU",
+      // rare and dialect words of the higher list levels
+      "NAE", "QUIN", "ILEA", "SETT", "RANEE", "BRAE", "GIRO"};
   for (const char* word : absent) EXPECT_EQ(words.count(word), 0u) << word;
 }
 
@@ -61,6 +63,8 @@ TEST(BundledWords, KeepHarmlessLookalikesAndEverySpelling) {
       // words that begin like a slur or are spelled like one, with an everyday meaning
       "NIGGARD", "NIGGLE", "SPICE", "SPICES", "SPICED", "SPICING", "SPICY", "CHINK", "RETARD", "DIKE",
       "RACCOON",
+      // everyday words that can be used vulgarly
+      "COCK", "PUSSY", "SCREW", "DAMN",
       // American, British and Canadian spellings
       "COLOR", "COLOUR", "GRAY", "GREY", "CENTER", "CENTRE", "AX", "AXE", "FAVOR", "FAVOUR", "THEATER",
       "THEATRE",
