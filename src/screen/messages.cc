@@ -54,8 +54,7 @@ std::string format_message(const char* format, const char* text, unsigned long c
 
 // Blanks one of the two lines.
 void blank_line(int row) {
-  wmove(cmdwin, row, line_column);
-  for (int i = 0; i < line_width; i++) waddch(cmdwin, ' ');
+  blank_field(cmdwin, row, line_column, line_width);
   show_window(cmdwin);
 }
 
@@ -64,7 +63,6 @@ void blank_line(int row) {
 void write_line(int row, const char* text) {
   blank_line(row);
   size_t length = strcspn(text, "\n");
-  wmove(cmdwin, row, line_column);
   waddnstr(cmdwin, text, static_cast<int>(text_fitting(text, length, line_width)));
   show_window(cmdwin);
 }

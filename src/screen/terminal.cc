@@ -163,10 +163,15 @@ int read_raw_key(WINDOW* window) {
   }
 }
 
-// Reads the next byte of a key sequence if it comes soon; ERR when none comes.
+// Reads the next byte of a key sequence if it comes soon; ERR when none comes. A resize in
+// the middle of the sequence draws the screen again and is no byte of it.
 int read_sequence_byte(WINDOW* window) {
   wtimeout(window, std::clamp(get_escdelay(), 10, 200));
   int key = wgetch(window);
+  while (key == KEY_RESIZE) {
+    redraw_screen();
+    key = wgetch(window);
+  }
   wtimeout(window, -1);
   return key;
 }
@@ -263,9 +268,7 @@ void read_field(WINDOW* window, int row, int column, int width, char* buffer, si
   for (;;) {
     // The field shows the end of the text, leaving a column for the cursor.
     size_t start = text.size() - text_tail_fitting(text.c_str(), text.size(), width - 1);
-    wmove(window, row, column);
-    for (int i = 0; i < width; i++) waddch(window, ' ');
-    wmove(window, row, column);
+    blank_field(window, row, column, width);
     waddstr(window, text.c_str() + start);
     show_window(window);
 

@@ -60,6 +60,12 @@ void draw_value(WINDOW* window, const Label& label, int value) {
 
 }  // namespace
 
+void blank_field(WINDOW* window, int row, int column, int width) {
+  wmove(window, row, column);
+  for (int i = 0; i < width; i++) waddch(window, ' ');
+  wmove(window, row, column);
+}
+
 void frame_window(WINDOW* window) { box(window, ACS_VLINE, ACS_HLINE); }
 
 ScreenPlace screen_place(WINDOW* window) {
@@ -159,8 +165,7 @@ int16_t show_counts(int16_t total, int16_t found) {
 }
 
 int16_t draw_word_entry() {
-  wmove(boardwin, word_entry_row, word_entry_column);
-  for (int i = 0; i < word_entry_width; i++) waddch(boardwin, ' ');
+  blank_field(boardwin, word_entry_row, word_entry_column, word_entry_width);
   draw_label(boardwin, entry_label);
   show_window(boardwin);
   return 0;

@@ -65,6 +65,9 @@ int16_t draw_board();
 // cursor at the start of the field; returns 0.
 int16_t draw_word_entry();
 
+// Blanks width columns of a window's row from a column on, leaving the cursor there.
+void blank_field(WINDOW* window, int row, int column, int width);
+
 // Draws the single-line frame of a window.
 void frame_window(WINDOW* window);
 
