@@ -20,21 +20,26 @@ WordNode* new_word_node(const char* word) {
 }
 
 WordList list_insert(const char* word, WordList head) {
-  if (head == nullptr) return new_word_node(word);
-  WordNode* before = nullptr;
-  WordNode* current = head;
-  while (current != nullptr) {
-    int compared = strcmp(word, current->word);
-    if (compared == 0) return head;
+  list_insert_from(&head, nullptr, word, nullptr);
+  return head;
+}
+
+WordNode* list_insert_from(WordList* head, WordNode* start, const char* word, int16_t* added) {
+  WordNode** link = start == nullptr ? head : &start->next;
+  while (*link != nullptr) {
+    int compared = strcmp(word, (*link)->word);
     if (compared < 0) break;
-    before = current;
-    current = current->next;
+    if (compared == 0) {
+      if (added != nullptr) *added = 0;
+      return *link;
+    }
+    link = &(*link)->next;
   }
   WordNode* node = new_word_node(word);
-  node->next = current;
-  if (before == nullptr) return node;
-  before->next = node;
-  return head;
+  node->next = *link;
+  *link = node;
+  if (added != nullptr) *added = 1;
+  return node;
 }
 
 int16_t list_contains(const char* word, WordList head) {

@@ -14,6 +14,13 @@ WordNode* new_word_node(const char* word);
 // head of the list afterwards, which the caller stores back.
 WordList list_insert(const char* word, WordList head);
 
+// Adds a copy of word in its sorted place in *head unless an equal word is present,
+// walking from start, a node of the list whose word sorts before word (null walks from the
+// head); returns the node that holds the word and sets *added (when given) to 1 for a new
+// node, else 0. Words added in ascending order, each from the node returned last, build a
+// list in one step per word.
+WordNode* list_insert_from(WordList* head, WordNode* start, const char* word, int16_t* added);
+
 // Returns 1 when the list holds a word equal to word, otherwise 0.
 int16_t list_contains(const char* word, WordList head);
 

@@ -89,6 +89,39 @@ TEST_F(WordListTest, InsertInAnyOrderGivesTheSortedSetOfWords) {
   }
 }
 
+TEST_F(WordListTest, InsertFromANodeAddsAfterItAndTellsNewFromHeld) {
+  struct Case {
+    const char* name;
+    Words before;
+    int start;  // index of the node to walk from; -1 walks from the head
+    const char* word;
+    Words after;
+    int16_t added;
+  };
+  const Case cases[] = {
+      {"into the empty list", {}, -1, "CAT", {"CAT"}, 1},
+      {"before the head", {"BEE", "DOG"}, -1, "ANT", {"ANT", "BEE", "DOG"}, 1},
+      {"right after the start", {"ANT", "BEE", "DOG"}, 1, "CAT", {"ANT", "BEE", "CAT", "DOG"}, 1},
+      {"past several nodes", {"ANT", "BEE", "CAT", "DOG"}, 0, "EMU", {"ANT", "BEE", "CAT", "DOG", "EMU"}, 1},
+      {"held after the start", {"ANT", "BEE", "DOG"}, 0, "DOG", {"ANT", "BEE", "DOG"}, 0},
+      {"held at the head", {"ANT", "BEE"}, -1, "ANT", {"ANT", "BEE"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list_ = list_of(c.before);
+    WordNode* start = list_;
+    for (int i = 0; i < c.start; i++) start = start->next;
+    if (c.start < 0) start = nullptr;
+    int16_t added = -1;
+    WordNode* node = list_insert_from(&list_, start, c.word, &added);
+    EXPECT_STREQ(node->word, c.word);
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(words_of(list_), c.after);
+    list_free(list_);
+    list_ = nullptr;
+  }
+}
+
 TEST_F(WordListTest, NodeHoldsItsOwnCopyOfTheWord) {
   char typed[8] = "CAT";
   list_ = list_insert(typed, list_);
