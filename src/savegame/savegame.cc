@@ -11,6 +11,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -321,10 +322,16 @@ bool room_for(int fd, off_t grow) {
          static_cast<unsigned long long>(grow) + static_cast<unsigned long long>(space.f_bsize);
 }
 
-// The bytes of the file open on fd that a write of size bytes from its start goes over;
-// returns 0, or -1 when they cannot be read (the file may be written but not read).
-int keep_overwritten(int fd, off_t old_size, size_t size, std::string* kept) {
-  size_t length = static_cast<size_t>(old_size) < size ? static_cast<size_t>(old_size) : size;
+// The old bytes kept before a save in place: those the new game goes over, and the rest
+// of the file too unless that would take more than this.
+constexpr size_t whole_file_kept = 1 << 20;
+
+// Reads the old bytes of the file open on fd, of old_size bytes, that a save in place of
+// size bytes may lose: the whole file when it is short enough, else the part the new bytes
+// go over. Returns 0, or -1 when they cannot be read (the file may be written but not read).
+int keep_old_bytes(int fd, off_t old_size, size_t size, std::string* kept) {
+  auto old_length = static_cast<size_t>(old_size);
+  size_t length = std::min(old_length, std::max(size, whole_file_kept));
   kept->assign(length, '\0');
   if (length == 0) return 0;
   std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -357,9 +364,16 @@ InPlace write_in_place(int fd, off_t old_size, const std::string& bytes) {
     if (!room_for(fd, size - old_size)) return InPlace::untouched;
   }
   std::string kept;
-  bool can_restore = keep_overwritten(fd, old_size, bytes.size(), &kept) == 0;
-  if (write_from_start(fd, bytes.data(), bytes.size()) == 0 && ftruncate(fd, size) == 0 && fsync(fd) == 0)
-    return InPlace::done;
+  bool can_restore = keep_old_bytes(fd, old_size, bytes.size(), &kept) == 0;
+  bool tail_cut = false;  // the file was cut shorter than it was
+  if (write_from_start(fd, bytes.data(), bytes.size()) == 0) {
+    if (ftruncate(fd, size) == 0) {
+      tail_cut = size < old_size;
+      if (fsync(fd) == 0) return InPlace::done;
+    }
+  }
+  // A cut tail can be put back only when it was kept.
+  if (tail_cut && kept.size() < static_cast<size_t>(old_size)) can_restore = false;
   if (can_restore && write_from_start(fd, kept.data(), kept.size()) == 0 && ftruncate(fd, old_size) == 0 &&
       fsync(fd) == 0)
     return InPlace::restored;
