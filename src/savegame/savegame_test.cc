@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/acl.h>
 #include <sys/resource.h>
@@ -25,9 +26,11 @@
 
 #include "board/board.h"
 #include "screen/messages.h"
+#include "screen/terminal.h"
 #include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "support/saved_games.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -371,6 +374,81 @@ INSTANTIATE_TEST_SUITE_P(
                                    return d + "/full.sav";
                                  }}),
     case_name<FailedSave>);
+
+// Hang-ups that come while a save writes its new file, after its first write and before
+// the rename, and what the file holds when the game has ended.
+struct HangUpCase {
+  const char* name;
+  int hang_ups;
+  bool holds_game;  // else the earlier file, whole
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveHangUp : public SaveGameFile, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(SaveHangUp, EndsTheGameOnlyWithTheFileWhole) {
+  const HangUpCase& c = GetParam();
+  std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\n";
+  std::string file = write_file(path("game.sav"), earlier);
+  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
+  // The game catches its ending signals once it has a terminal, so the save runs in a child
+  // given one of its own.
+  int master = -1;
+  struct winsize size = {25, 80, 0, 0};
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    signal(SIGHUP, SIG_DFL);
+    open_terminal();
+    int hang_ups = c.hang_ups;
+    file_calls::on_call("fsync", "file", [hang_ups] {
+      for (int i = 0; i < hang_ups; i++) raise(SIGHUP);
+    });
+    save_game_file(file.c_str());
+    _exit(0);
+  }
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    struct pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, 30000) != 1) break;
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child's side has closed
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the hang-up did not end the game";
+  EXPECT_NE(output.find("tessary: ended by signal SIGHUP"), std::string::npos) << output;
+  EXPECT_EQ(read_file(file), c.holds_game ? std::string(three_word_game) : earlier);
+  EXPECT_EQ(entries(directory), std::set<std::string>{"game.sav"}) << "a file was left beside the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveGameFile, SaveHangUp,
+                         ::testing::Values(HangUpCase{"OneHangUpWaitsForTheSave", 1, true},
+                                           HangUpCase{"SecondHangUpEndsAtOnceAndKeepsTheEarlierFile", 2,
+                                                      false}),
+                         case_name<HangUpCase>);
+
+TEST_F(SaveGameFile, ReadErrorPartWayRefusesTheLoad) {
+  // The error comes in the word lines, after the Board and some words were read.
+  std::string file = write_file(path("game.sav"), large_saved_game(letters, 2000, 10));
+  set_game(letters, {"OLD"}, {"OLD"});
+  game_in_progress = 0;
+  read_failure::fail_after_bytes(5000);
+  int16_t result = load_game_file(file.c_str());
+  read_failure::disarm();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(message_line(), quoted_message("Couldn't read file [%s] !!", file.c_str()));
+  EXPECT_EQ(game_in_progress, 0);
+  EXPECT_EQ(word_list, nullptr);
+  EXPECT_EQ(player_list, nullptr);
+}
 
 TEST_F(SaveGameFile, FailedWriteKeepsTheEarlierFileWhole) {
   std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\nSTALE\t0\r\n";
