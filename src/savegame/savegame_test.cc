@@ -450,6 +450,33 @@ TEST_F(SaveGameFile, ReadErrorPartWayRefusesTheLoad) {
   EXPECT_EQ(player_list, nullptr);
 }
 
+TEST_F(SaveGameFile, NewFileBesideTheTargetIsNamedAfterItWithinTheLongestName) {
+  // A name of two-byte characters cut at 235 bytes would end inside one.
+  std::string accented;
+  while (accented.size() < 250) accented += "\xc3\xa9";
+  for (const std::string& name : {std::string("game.sav"), std::string(255, 'g'), accented}) {
+    SCOPED_TRACE(name.size());
+    std::string file = path(name);
+    write_file(file, "an earlier file");
+    set_game(letters, {"CAT"}, {});
+    std::set<std::string> during;
+    file_calls::on_call("renameat", "", [&] { during = entries(directory); });
+    ASSERT_EQ(save_game_file(file.c_str()), 0) << message_text(127);
+    file_calls::clear_failures();
+    during.erase(name);
+    ASSERT_EQ(during.size(), 1u) << "no new file beside the target when it was renamed";
+    std::string beside = *during.begin();
+    EXPECT_LE(beside.size(), 255u);
+    size_t suffix = beside.rfind(".tessary-save-");
+    ASSERT_NE(suffix, std::string::npos) << beside;
+    EXPECT_EQ(beside.size() - suffix, strlen(".tessary-save-") + 6) << beside;
+    EXPECT_EQ(name.substr(0, suffix), beside.substr(0, suffix)) << "not the target's name shortened";
+    EXPECT_NE(static_cast<unsigned char>(beside[suffix - 1]), 0xc3) << "a character was cut in two";
+    EXPECT_EQ(entries(directory), std::set<std::string>{name});
+    fs::remove(file);
+  }
+}
+
 TEST_F(SaveGameFile, FailedWriteKeepsTheEarlierFileWhole) {
   std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\nSTALE\t0\r\n";
   std::string file = write_file(path("game.sav"), earlier);
@@ -1004,7 +1031,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .message = "",
                    .holds = Holds::game,
                    .mode = 0666,
-                   .owner = Owner::other},
+                   .owner = Owner::other,
+                   // The system may refuse another user's file there even to a plain write.
+                   .plain_write_decides = true},
         TargetCase{.name = "OtherUsersFileSavedByRootKeepsItsOwner",
                    .needs_root = true,
                    .prepare =
@@ -1186,6 +1215,17 @@ const std::vector<std::string> in_place_steps = {"fallocate file", "ftruncate fi
 // The old bytes put back after a failure in place: the file cut to its old length, synced.
 const std::vector<std::string> restore_steps = {"ftruncate file", "fsync file"};
 
+// A rename that the directory or the mount refuses, after which the save goes in place.
+StepCase rename_refused(const char* name, int error) {
+  return StepCase{.name = name,
+                  .before = Before::file,
+                  .failing_call = "renameat",
+                  .error = error,
+                  .result = 0,
+                  .calls = steps({rename_steps, in_place_steps}),
+                  .holds_game = true};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SaveGameFile, SaveSteps,
     ::testing::Values(StepCase{.name = "NewFileIsSyncedThenNamedThenRenamedThenItsDirectorySynced",
@@ -1269,26 +1309,17 @@ INSTANTIATE_TEST_SUITE_P(
                                .result = 0,
                                .calls = steps({{"openat directory"}, in_place_steps}),
                                .holds_game = true},
-                      StepCase{.name = "RenameRefusedIsWrittenInPlace",
+                      rename_refused("RenameRefusedIsWrittenInPlace", EPERM),
+                      rename_refused("FileMountedOnItsOwnIsWrittenInPlace", EBUSY),
+                      rename_refused("RenameAcrossDevicesIsWrittenInPlace", EXDEV),
+                      StepCase{.name = "FileSystemWithoutUnnamedFilesGetsANamedOne",
                                .before = Before::file,
-                               .failing_call = "renameat",
-                               .error = EPERM,
+                               .failing_call = "openat",
+                               .error = EOPNOTSUPP,
+                               .times = 1,
                                .result = 0,
-                               .calls = steps({rename_steps, in_place_steps}),
-                               .holds_game = true},
-                      StepCase{.name = "FileMountedOnItsOwnIsWrittenInPlace",
-                               .before = Before::file,
-                               .failing_call = "renameat",
-                               .error = EBUSY,
-                               .result = 0,
-                               .calls = steps({rename_steps, in_place_steps}),
-                               .holds_game = true},
-                      StepCase{.name = "RenameAcrossDevicesIsWrittenInPlace",
-                               .before = Before::file,
-                               .failing_call = "renameat",
-                               .error = EXDEV,
-                               .result = 0,
-                               .calls = steps({rename_steps, in_place_steps}),
+                               .calls = {"openat directory", "openat directory", "fsync file", "renameat",
+                                         "fsync directory"},
                                .holds_game = true},
                       StepCase{.name = "NoRoomInPlaceLeavesTheFileUntouched",
                                .before = Before::linked_file,
