@@ -157,15 +157,26 @@ bool directory_keeps_names(const Place& place) {
   return (status.stx_attributes_mask & STATX_ATTR_APPEND) && (status.stx_attributes & STATX_ATTR_APPEND);
 }
 
+// The number of bytes of the UTF-8 character that a byte begins.
+size_t utf8_length(unsigned char c) {
+  if (c >= 0xF0) return 4;
+  if (c >= 0xE0) return 3;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
 // Names the file written beside target: the target's name, cut so the whole stays within
 // the longest name allowed (never inside a character), the suffix and random characters.
 std::string temporary_name(const std::string& target) {
   size_t keep = longest_name - (sizeof temporary_suffix - 1) - random_characters;
   std::string name = target;
   if (name.size() > keep) {
+    // Back to the first byte of the last character; it goes when the cut left it short.
+    size_t start = keep;
+    while (start > 0 && (static_cast<unsigned char>(name[start - 1]) & 0xC0) == 0x80) start--;
+    if (start > 0 && start - 1 + utf8_length(static_cast<unsigned char>(name[start - 1])) > keep)
+      keep = start - 1;
     name.resize(keep);
-    while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
-    if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
   }
   name += temporary_suffix;
   static const char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -317,9 +328,9 @@ bool room_for(int fd, off_t grow) {
   struct statfs space;
   if (grow <= 0 || fstatfs(fd, &space) != 0) return true;
   unsigned long long blocks = geteuid() == 0 ? space.f_bfree : space.f_bavail;
+  auto block = static_cast<unsigned long long>(space.f_frsize != 0 ? space.f_frsize : space.f_bsize);
   // The last block may be partly used already: count one more.
-  return blocks * static_cast<unsigned long long>(space.f_bsize) >=
-         static_cast<unsigned long long>(grow) + static_cast<unsigned long long>(space.f_bsize);
+  return blocks * block >= static_cast<unsigned long long>(grow) + block;
 }
 
 // The old bytes kept before a save in place: those the new game goes over, and the rest
