@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -475,6 +477,36 @@ TEST_F(SaveGameFile, NewFileBesideTheTargetIsNamedAfterItWithinTheLongestName) {
     EXPECT_EQ(entries(directory), std::set<std::string>{name});
     fs::remove(file);
   }
+}
+
+TEST_F(SaveGameFile, AppendOnlyDirectoryIsWrittenInPlaceAndKeepsNoNewFile) {
+  std::string kept = path("kept");
+  fs::create_directory(kept);
+  std::string file = write_file(kept + "/game.sav", "4 4\r\nEARLIERGAMEXXXXX\r\n" + std::string(100, 'z'));
+  int fd = open(kept.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+    close(fd);
+    GTEST_SKIP() << "the file system has no file flags";
+  }
+  int append_only = flags | FS_APPEND_FL;
+  if (ioctl(fd, FS_IOC_SETFLAGS, &append_only) != 0) {
+    close(fd);
+    GTEST_SKIP() << "cannot make a directory append-only here (root on a file system with flags)";
+  }
+  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
+  file_calls::start();
+  int16_t result = save_game_file(file.c_str());
+  std::vector<file_calls::Call> calls = file_calls::stop();
+  std::set<std::string> names = entries(kept);
+  ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  close(fd);
+  EXPECT_EQ(result, 0) << message_line();
+  EXPECT_EQ(read_file(file), three_word_game);
+  EXPECT_EQ(names, std::set<std::string>{"game.sav"});
+  for (const file_calls::Call& call : calls)
+    EXPECT_NE(call.name, "openat") << "a new file was made beside it";
 }
 
 TEST_F(SaveGameFile, FailedWriteKeepsTheEarlierFileWhole) {
