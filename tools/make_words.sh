@@ -116,7 +116,7 @@ for variant in $variants; do
     }
     cat "$file"
   done
-done | grep -E '^[a-z]{2,9}$' | sort -u >"$work/all"
+done | { grep -E '^[a-z]{2,9}$' || true; } | sort -u >"$work/all"
 
 entries "$denied" >"$work/denied"
 entries "$two_letter" >"$work/two_letter"
