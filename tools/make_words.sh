@@ -28,7 +28,6 @@
 # SCOWL_LISTS and SCOWL_LICENSE name other word lists and licence than the installed ones
 # (/usr/share/dict/scowl, /usr/share/doc/scowl/copyright), and WORDNET another WordNet.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 export LC_ALL=C
 
 mode=write
@@ -36,12 +35,14 @@ review_dir=
 case "$#:${1:-}" in
   0:) ;;
   1:--check) mode=check ;;
-  2:--review) mode=review review_dir=$2 ;;
+  # DIR is taken from where the script was called, before it moves to the source tree.
+  2:--review) mode=review review_dir=$(realpath -m -- "$2") ;;
   *)
     echo "usage: $0 [--check | --review DIR]" >&2
     exit 2
     ;;
 esac
+cd "$(dirname "$0")/.."
 
 lists=${SCOWL_LISTS:-/usr/share/dict/scowl}
 licence=${SCOWL_LICENSE:-/usr/share/doc/scowl/copyright}
