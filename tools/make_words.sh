@@ -30,7 +30,7 @@
 set -euo pipefail
 export LC_ALL=C
 
-mode=write
+mode="write"
 review_dir=
 case "$#:${1:-}" in
   0:) ;;
