@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "board/letters.h"
 #include "screen/messages.h"
 #include "shell/startup.h"
+#include "support/block_scan.h"
+#include "support/debug_trace.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
 #include "support/solver.h"
@@ -99,7 +103,117 @@ TEST_P(FinderOnRandomMatrices, AgreesWithTheSolver) {
   EXPECT_GT(words_seen, 1000u);
 }
 
+// The finder as first written, kept here to judge the game's: the same walk, the block scan
+// for every path and each whole word put straight into a list; it keeps the traces it
+// would show on the debug line.
+class FirstFinder {
+ public:
+  ~FirstFinder() { list_free(words_); }
+
+  // Walks from every Cell in row-major order.
+  void run() {
+    for (int r = 0; r < 4; r++) {
+      for (int c = 0; c < 4; c++) {
+        char trace[64];
+        snprintf(trace, sizeof trace, "Building word starting at [%c] (R=%d C=%d)", board[r][c].letter, r, c);
+        if (debug_flags & 2) traces_.push_back(trace);
+        std::string path;
+        walk(&board[r][c], path);
+      }
+    }
+  }
+
+  std::vector<std::string> words() const { return words_of(words_); }
+  const std::vector<std::string>& traces() const { return traces_; }
+
+ private:
+  void walk(Cell* cell, std::string& path) {
+    if (cell->visited) return;
+    path += cell->letter;
+    int16_t found = block_scan_lookup(path.c_str());
+    if (found & 1) {
+      if (debug_flags & 8) traces_.push_back("Adding [" + path + "] to word list.");
+      words_ = list_insert(path.c_str(), words_);
+    }
+    if (found != 0) {
+      cell->visited = 1;
+      for (Cell::Slot slot : {Cell::up, Cell::up_right, Cell::right, Cell::down_right, Cell::down,
+                              Cell::down_left, Cell::left, Cell::up_left}) {
+        if (cell->neighbours[slot] != nullptr) walk(cell->neighbours[slot], path);
+      }
+    }
+    path.pop_back();
+    cell->visited = 0;
+  }
+
+  WordList words_ = nullptr;
+  std::vector<std::string> traces_;
+};
+
+TEST_P(FinderOnRandomMatrices, GivesTheFirstFindersListsAndTraces) {
+  ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
+  debug_flags = 2 | 8;
+  seed_random_letters(static_cast<uint16_t>(4242 + GetParam()));
+  size_t traces_seen = 0;
+  for (int m = 0; m < 30; m++) {
+    ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
+    FirstFinder first;
+    first.run();
+    debug_trace::start();
+    int16_t count = find_all_words();
+    std::vector<std::string> traces = debug_trace::stop();
+    std::string matrix = board_letters();
+    ASSERT_EQ(words_of(word_list), first.words()) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(count, static_cast<int16_t>(first.words().size())) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(traces, first.traces()) << "matrix " << m << ": " << matrix;
+    traces_seen += traces.size();
+  }
+  // Sixteen start traces a matrix, and words besides.
+  EXPECT_GT(traces_seen, 30u * 16 + 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(TenBatches, FinderOnRandomMatrices, ::testing::Range(0, 10));
+
+// Every path of one to length Cells on a Board of 16 different letters, as words.
+void add_paths(int r, int c, int length, std::string& path, bool used[4][4],
+               std::vector<std::string>& paths) {
+  path += board[r][c].letter;
+  paths.push_back(path);
+  used[r][c] = true;
+  if (static_cast<int>(path.size()) < length) {
+    for (int nr = r - 1; nr <= r + 1; nr++) {
+      for (int nc = c - 1; nc <= c + 1; nc++) {
+        if (nr >= 0 && nr < 4 && nc >= 0 && nc < 4 && !used[nr][nc])
+          add_paths(nr, nc, length, path, used, paths);
+      }
+    }
+  }
+  used[r][c] = false;
+  path.pop_back();
+}
+
+TEST_F(Finder, CountsMoreWordsThanItsResultHolds) {
+  // Every path of up to seven Cells is a word: 99,928 of them, each found once.
+  set_board_letters("ABCDEFGHIJKLMNOP", 4, 4);
+  std::vector<std::string> paths;
+  std::string path;
+  bool used[4][4] = {};
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) add_paths(r, c, 7, path, used, paths);
+  }
+  ASSERT_EQ(paths.size(), 99928u);
+  std::sort(paths.begin(), paths.end());
+  std::string lines;
+  for (const std::string& word : paths) lines += word + "\n";
+  min_word_len = 1;
+  load_words(lines);
+  int16_t count = find_on("ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(found_word_count(), 99928u);
+  // The 16-bit result counts as list_count does.
+  EXPECT_EQ(count, list_count(word_list));
+  EXPECT_EQ(count, static_cast<int16_t>(99928));
+  EXPECT_EQ(words_of(word_list), paths);
+}
 
 TEST_F(Finder, FindsWhatTheWalkCanTraceAndNothingElse) {
   struct Case {

@@ -26,7 +26,10 @@ int16_t word_acceptable(const char* text, int16_t length);
 // Returns the number of stored words.
 uint32_t dict_word_count();
 
-// Returns lookup_word and/or lookup_prefix for upper-case letters, 0 for neither.
+// Returns lookup_word and/or lookup_prefix for upper-case letters, 0 for neither. Only the
+// block that holds the first stored word not sorting before the letters is searched, so a
+// whole word that ends its block is not seen as the start of the next block's words.
+// Allocates nothing and copies nothing.
 int16_t dict_lookup(const char* letters);
 
 #endif
