@@ -24,6 +24,11 @@ constexpr Cell::Slot walk_order[] = {Cell::up,   Cell::up_right,  Cell::right, C
 // Room for 16 letters and the terminator.
 constexpr size_t path_size = board_cells + 1;
 
+// For each length of the path, the stored words that begin with its letters: the walk
+// narrows the range of the path's words by one letter a step rather than searching the
+// whole Dictionary for every path.
+DictRange path_words[path_size];
+
 // A whole word met on the walk, in room for the longest path.
 typedef std::array<char, path_size> FoundWord;
 
@@ -86,6 +91,7 @@ int16_t find_all_words() {
   std::string progress = "Building words from letters... Working.";
   show_message(progress.c_str());
   found_words.clear();
+  dict_range_all(&path_words[0]);
   char path[path_size];
   for (int r = 0; r < board_rows; r++) {
     for (int c = 0; c < board_cols; c++) {
@@ -117,7 +123,10 @@ void search_from_cell(Cell* cell, char* path) {
   if (cell->visited == 1) return;
   size_t end = strlen(path);
   path[end] = cell->letter;
-  int16_t found = dict_lookup(path);
+  // The walk asks two things of a path: is it a whole word, and does any word begin with it.
+  // Those answers are the Dictionary's as a whole, which no block boundary changes.
+  DictRange* words = &path_words[end + 1];
+  int16_t found = dict_range_narrow(&path_words[end], end, cell->letter, words);
   if (found & lookup_word) {
     if (debug_flags & 8) {
       char trace[64];
@@ -126,7 +135,7 @@ void search_from_cell(Cell* cell, char* path) {
     }
     note_found_word(path);
   }
-  if (found != 0) {
+  if (!dict_range_empty(words)) {
     cell->visited = 1;
     for (Cell::Slot slot : walk_order) {
       if (cell->neighbours[slot] != nullptr) search_from_cell(cell->neighbours[slot], path);

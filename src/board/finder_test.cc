@@ -14,8 +14,8 @@
 #include "board/letters.h"
 #include "screen/messages.h"
 #include "shell/startup.h"
-#include "support/block_scan.h"
 #include "support/debug_trace.h"
+#include "support/first_finder.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
 #include "support/solver.h"
@@ -103,53 +103,6 @@ TEST_P(FinderOnRandomMatrices, AgreesWithTheSolver) {
   EXPECT_GT(words_seen, 1000u);
 }
 
-// The finder as first written, kept here to judge the game's: the same walk, the block scan
-// for every path and each whole word put straight into a list; it keeps the traces it
-// would show on the debug line.
-class FirstFinder {
- public:
-  ~FirstFinder() { list_free(words_); }
-
-  // Walks from every Cell in row-major order.
-  void run() {
-    for (int r = 0; r < 4; r++) {
-      for (int c = 0; c < 4; c++) {
-        char trace[64];
-        snprintf(trace, sizeof trace, "Building word starting at [%c] (R=%d C=%d)", board[r][c].letter, r, c);
-        if (debug_flags & 2) traces_.push_back(trace);
-        std::string path;
-        walk(&board[r][c], path);
-      }
-    }
-  }
-
-  std::vector<std::string> words() const { return words_of(words_); }
-  const std::vector<std::string>& traces() const { return traces_; }
-
- private:
-  void walk(Cell* cell, std::string& path) {
-    if (cell->visited) return;
-    path += cell->letter;
-    int16_t found = block_scan_lookup(path.c_str());
-    if (found & 1) {
-      if (debug_flags & 8) traces_.push_back("Adding [" + path + "] to word list.");
-      words_ = list_insert(path.c_str(), words_);
-    }
-    if (found != 0) {
-      cell->visited = 1;
-      for (Cell::Slot slot : {Cell::up, Cell::up_right, Cell::right, Cell::down_right, Cell::down,
-                              Cell::down_left, Cell::left, Cell::up_left}) {
-        if (cell->neighbours[slot] != nullptr) walk(cell->neighbours[slot], path);
-      }
-    }
-    path.pop_back();
-    cell->visited = 0;
-  }
-
-  WordList words_ = nullptr;
-  std::vector<std::string> traces_;
-};
-
 TEST_P(FinderOnRandomMatrices, GivesTheFirstFindersListsAndTraces) {
   ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
   debug_flags = 2 | 8;
@@ -163,8 +116,9 @@ TEST_P(FinderOnRandomMatrices, GivesTheFirstFindersListsAndTraces) {
     int16_t count = find_all_words();
     std::vector<std::string> traces = debug_trace::stop();
     std::string matrix = board_letters();
-    ASSERT_EQ(words_of(word_list), first.words()) << "matrix " << m << ": " << matrix;
-    ASSERT_EQ(count, static_cast<int16_t>(first.words().size())) << "matrix " << m << ": " << matrix;
+    std::vector<std::string> expected = words_of(first.words());
+    ASSERT_EQ(words_of(word_list), expected) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(count, static_cast<int16_t>(expected.size())) << "matrix " << m << ": " << matrix;
     ASSERT_EQ(traces, first.traces()) << "matrix " << m << ": " << matrix;
     traces_seen += traces.size();
   }

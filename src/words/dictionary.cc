@@ -18,44 +18,6 @@ namespace {
 
 constexpr size_t line_buffer_size = 256;
 
-// Compares the n letters with the start of a stored word, as strncmp does.
-int compare_start(const char* letters, size_t n, const char* word) { return strncmp(letters, word, n); }
-
-// Returns the first word from low on, before end, whose first n characters do not sort before
-// the letters (end when there is none). The words between low and end ascend, each
-// followed by one zero byte, so a byte in the middle of them leads back to the start of a
-// word and halves the words left to look at.
-const char* first_word_not_below(const char* low, const char* end, const char* letters, size_t n) {
-  const char* high = end;
-  while (low < high) {
-    const char* word = low + (high - low) / 2;
-    while (word > low && word[-1] != '\0') word--;
-    if (compare_start(letters, n, word) > 0) {
-      low = word + strlen(word) + 1;
-    } else {
-      high = word;
-    }
-  }
-  return low;
-}
-
-// Scans the words from word on, before end, for the n letters as a whole word and as the
-// start of a longer one; returns lookup_word and/or lookup_prefix. The scan ends at the
-// first word that sorts after the letters, and once a longer word is seen: the whole word
-// sorts before every longer word it begins, so it cannot come later.
-int16_t scan_block(const char* word, const char* end, const char* letters, size_t n) {
-  int16_t result = 0;
-  while (word < end) {
-    int compared = compare_start(letters, n, word);
-    if (compared < 0) break;
-    size_t length = strlen(word);
-    if (compared == 0) result |= (length == n) ? lookup_word : lookup_prefix;
-    if (result & lookup_prefix) break;
-    word += length + 1;
-  }
-  return result;
-}
-
 // The lines of a dictionary file, read one at a time into the line buffer.
 struct LineSource {
   TextReader* reader;
@@ -426,27 +388,4 @@ int16_t load_dictionary(const char* path) {
                               static_cast<unsigned long>(dict_word_count()))
                    .c_str());
   return 0;
-}
-
-int16_t dict_lookup(const char* letters) {
-  if (dictionary.block_count == 0) return 0;
-  size_t n = strlen(letters);
-  const DictBlock* blocks = dictionary.blocks;
-  // The blocks ascend, so those whose last word sorts before the letters all come first;
-  // the block after them is the only one that can begin with the letters' words.
-  int low = 0;
-  int high = dictionary.block_count;
-  while (low < high) {
-    int middle = low + (high - low) / 2;
-    if (compare_start(letters, n, blocks[middle].last_word) > 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  if (low == dictionary.block_count) return 0;
-  const DictBlock& chosen = blocks[low];
-  if (chosen.word_count == 0 || compare_start(letters, n, chosen.text) < 0) return 0;
-  const char* end = chosen.last_word + strlen(chosen.last_word) + 1;
-  return scan_block(first_word_not_below(chosen.text, end, letters, n), end, letters, n);
 }

@@ -34,6 +34,34 @@ class Lookup : public WordsTest {
   }
 };
 
+// Whether narrowing a range letter by letter from all the words tells, for every start of
+// every string, what dict_lookup tells the word finder: whether the letters are a whole
+// word, and whether any word begins with them.
+testing::AssertionResult narrowing_agrees(const Words& strings) {
+  int differences = 0;
+  std::string shown;
+  for (const std::string& text : strings) {
+    DictRange range;
+    dict_range_all(&range);
+    for (size_t n = 0; n < text.size(); n++) {
+      DictRange longer;
+      int16_t whole = dict_range_narrow(&range, n, text[n], &longer);
+      std::string letters = text.substr(0, n + 1);
+      int16_t expected = dict_lookup(letters.c_str());
+      bool begins = !dict_range_empty(&longer);
+      if ((whole != 0) != ((expected & lookup_word) != 0) || begins != (expected != 0)) {
+        if (++differences <= 5) {
+          shown += " [" + letters + "] gives " + std::to_string(whole) + (begins ? " with" : " without") +
+                   " words, dict_lookup " + std::to_string(expected) + ";";
+        }
+      }
+      range = longer;
+    }
+  }
+  if (differences == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differences << " differ:" << shown;
+}
+
 TEST_F(Lookup, TellsWholeWordsAndPrefixesApart) {
   ASSERT_EQ(load("abacus\nabbey\nabbot\nabbots\nan\n"), 0);
   expect_lookups({
@@ -81,12 +109,17 @@ TEST_F(Lookup, ScanStopsAtTheFirstWordThatSortsAfterTheLetters) {
 TEST_F(Lookup, DictionaryWithoutWordsFindsNothing) {
   // No block at all.
   expect_lookups({{"", 0}, {"A", 0}});
+  EXPECT_TRUE(narrowing_agrees({"A"}));
   ASSERT_EQ(load(""), 0);
   expect_lookups({{"", 0}, {"A", 0}});
   // One empty block.
   ASSERT_EQ(load("e-mail\n"), 0);
   ASSERT_EQ(dictionary.block_count, 1);
   expect_lookups({{"", 0}, {"A", 0}, {"E", 0}});
+  DictRange all;
+  dict_range_all(&all);
+  EXPECT_TRUE(dict_range_empty(&all));
+  EXPECT_TRUE(narrowing_agrees({"E", "EMAIL"}));
 }
 
 // A Dictionary whose first block ends with the run PAL PAN PAT PAW and whose second block
@@ -227,6 +260,9 @@ TEST_P(LookupAgainstBlockScan, BundledWordsGiveTheBlockScansAnswers) {
   EXPECT_TRUE(same_as_block_scan(random_strings(20000, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8), answers));
   EXPECT_TRUE(same_as_block_scan(random_strings(20000, every_byte(), 9), answers));
   for (int answer = 0; answer < 4; answer++) EXPECT_GT(answers[answer], 100) << "answer " << answer;
+  EXPECT_TRUE(narrowing_agrees(words));
+  EXPECT_TRUE(narrowing_agrees(near_misses(words, 100000, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 7)));
+  EXPECT_TRUE(narrowing_agrees(random_strings(20000, every_byte(), 9)));
 }
 
 INSTANTIATE_TEST_SUITE_P(SortedAndShuffled, LookupAgainstBlockScan, testing::Bool(),
@@ -280,6 +316,8 @@ TEST_F(Lookup, RunsAcrossBlockBoundariesGiveTheBlockScansAnswers) {
     EXPECT_TRUE(same_as_block_scan(near_misses(words, 50000, "ABCD", 11), answers));
     EXPECT_TRUE(same_as_block_scan(random_strings(50000, "ABCD", 12), answers));
     for (int answer = 0; answer < 4; answer++) EXPECT_GT(answers[answer], 100) << "answer " << answer;
+    EXPECT_TRUE(narrowing_agrees(words));
+    EXPECT_TRUE(narrowing_agrees(random_strings(50000, "ABCD", 12)));
   }
 }
 
