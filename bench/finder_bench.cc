@@ -1,5 +1,6 @@
 // The word finder against the first finder (the block scan for every path, a list insert
-// per word) and a trie solver, on the generator's boards for seeds 1 to 200, in one process,
+// per word), the same walk with dict_lookup for every path, and a trie solver, on the
+// generator's boards for seeds 1 to 200, in one process,
 // with the bundled words and with a large list made from scowl's english and american lists
 // to level 95. Each board is timed for each solver in turn, several rounds, in thread CPU
 // time; the figures are medians over the boards, and the ratios medians of each board's
@@ -195,25 +196,30 @@ int compare_solvers(const char* name, const std::vector<std::string>& boards) {
   Trie trie;
   build_trie(&trie);
   FirstFinder first;
-  std::vector<double> finder_times, first_times, trie_times, first_ratios, trie_ratios;
+  FirstFinder looking_up(dict_lookup);
+  std::vector<double> finder_times, first_times, lookup_times, trie_times, first_ratios, lookup_ratios,
+      trie_ratios;
   size_t words = 0;
   for (const std::string& letters : boards) {
     set_board_letters(letters.c_str(), board_rows, board_cols);
-    std::vector<double> finder_rounds, first_rounds, trie_rounds;
+    std::vector<double> finder_rounds, first_rounds, lookup_rounds, trie_rounds;
     for (int round = 0; round < rounds; round++) {
       double start = thread_microseconds();
       benchmark::DoNotOptimize(find_all_words());
       double finder_end = thread_microseconds();
       first.run();
       double first_end = thread_microseconds();
+      looking_up.run();
+      double lookup_end = thread_microseconds();
       trie_solve(&trie);
       double trie_end = thread_microseconds();
       finder_rounds.push_back(finder_end - start);
       first_rounds.push_back(first_end - finder_end);
-      trie_rounds.push_back(trie_end - first_end);
+      lookup_rounds.push_back(lookup_end - first_end);
+      trie_rounds.push_back(trie_end - lookup_end);
     }
     Words found = words_in(word_list);
-    if (found != words_in(first.words()) || found != trie.found) {
+    if (found != words_in(first.words()) || found != words_in(looking_up.words()) || found != trie.found) {
       fprintf(stderr, "finder_bench: the solvers disagree on %s with %s\n", letters.c_str(), name);
       return 1;
     }
@@ -221,17 +227,24 @@ int compare_solvers(const char* name, const std::vector<std::string>& boards) {
     double finder_time = median(finder_rounds);
     finder_times.push_back(finder_time);
     first_times.push_back(median(first_rounds));
+    lookup_times.push_back(median(lookup_rounds));
     trie_times.push_back(median(trie_rounds));
     first_ratios.push_back(first_times.back() / finder_time);
+    lookup_ratios.push_back(lookup_times.back() / finder_time);
     trie_ratios.push_back(finder_time / trie_times.back());
   }
   printf("%s: %u words in %d blocks; %zu boards, %.1f words a board, the same on every board\n", name,
          dict_word_count(), dictionary.block_count, boards.size(),
          static_cast<double>(words) / static_cast<double>(boards.size()));
-  printf("  median board, thread CPU: finder %.1f us, first finder %.1f us, trie %.1f us\n",
-         median(finder_times), median(first_times), median(trie_times));
-  printf("  first finder / finder %.1fx; finder / trie %.2fx (max over boards %.2fx)\n", median(first_ratios),
-         median(trie_ratios), *std::max_element(trie_ratios.begin(), trie_ratios.end()));
+  printf(
+      "  median board, thread CPU: finder %.1f us, first finder %.1f us, walk with dict_lookup %.1f us, "
+      "trie %.1f us\n",
+      median(finder_times), median(first_times), median(lookup_times), median(trie_times));
+  printf(
+      "  first finder / finder %.1fx; walk with dict_lookup / finder %.2fx; finder / trie %.2fx (worst board "
+      "%.2fx)\n",
+      median(first_ratios), median(lookup_ratios), median(trie_ratios),
+      *std::max_element(trie_ratios.begin(), trie_ratios.end()));
   return 0;
 }
 

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Below this many bytes a block's words are read in turn: with the benchmark's boards the
+// finder then takes about a tenth less time.
+constexpr long linear_search_bytes = 128;
+
 // Compares the n letters with the start of a stored word, as strncmp does.
 int compare_start(const char* letters, size_t n, const char* word) { return strncmp(letters, word, n); }
 
@@ -34,7 +38,7 @@ int first_block_past(int low, int high, Past past) {
 template <typename Past>
 const char* first_word_past(const char* low, const char* end, Past past) {
   const char* high = end;
-  while (low < high) {
+  while (high - low > linear_search_bytes) {
     const char* word = low + (high - low) / 2;
     while (word > low && word[-1] != '\0') word--;
     if (past(word)) {
@@ -43,6 +47,8 @@ const char* first_word_past(const char* low, const char* end, Past past) {
       low = word + strlen(word) + 1;
     }
   }
+  // A few words are read faster one after another than halved.
+  while (low < high && !past(low)) low += strlen(low) + 1;
   return low;
 }
 

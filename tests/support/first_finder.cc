@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "support/block_scan.h"
 #include "words/word_list.h"
 
 FirstFinder::~FirstFinder() { list_free(words_); }
@@ -27,7 +26,7 @@ void FirstFinder::run() {
 void FirstFinder::walk(Cell* cell, std::string& path) {
   if (cell->visited) return;
   path += cell->letter;
-  int16_t found = block_scan_lookup(path.c_str());
+  int16_t found = lookup_(path.c_str());
   if (found & 1) {
     if (debug_flags & 8) traces_.push_back("Adding [" + path + "] to word list.");
     words_ = list_insert(path.c_str(), words_);
