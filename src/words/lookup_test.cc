@@ -244,7 +244,8 @@ testing::AssertionResult same_as_block_scan(const Words& strings, int answers[4]
   return testing::AssertionFailure() << differences << " of " << strings.size() << " differ:" << shown;
 }
 
-// The bundled words, loaded from the file as it is and from the same lines shuffled.
+// Dictionaries loaded from their lines as they are (false) and from the same lines shuffled
+// (true).
 class LookupAgainstBlockScan : public Lookup, public testing::WithParamInterface<bool> {};
 
 TEST_P(LookupAgainstBlockScan, BundledWordsGiveTheBlockScansAnswers) {
@@ -264,11 +265,6 @@ TEST_P(LookupAgainstBlockScan, BundledWordsGiveTheBlockScansAnswers) {
   EXPECT_TRUE(narrowing_agrees(near_misses(words, 100000, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 7)));
   EXPECT_TRUE(narrowing_agrees(random_strings(20000, every_byte(), 9)));
 }
-
-INSTANTIATE_TEST_SUITE_P(SortedAndShuffled, LookupAgainstBlockScan, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& param_info) {
-                           return param_info.param ? "Shuffled" : "Sorted";
-                         });
 
 // Every string of two to nine of the letters A, B and C, every seventh twice: twenty blocks
 // whose every boundary falls inside runs of words that share their first letters.
@@ -293,32 +289,35 @@ Words three_letter_strings() {
   return words;
 }
 
-TEST_F(Lookup, RunsAcrossBlockBoundariesGiveTheBlockScansAnswers) {
+TEST_P(LookupAgainstBlockScan, RunsAcrossBlockBoundariesGiveTheBlockScansAnswers) {
   Words words = three_letter_strings();
-  for (bool shuffle : {false, true}) {
-    ASSERT_EQ(load(lines_of(shuffle ? shuffled(words) : words)), 0);
-    ASSERT_GT(dictionary.block_count, 10);
-    // The boundaries that matter most: a word stored twice on both sides of one, and a
-    // block ending with a word that the next block's first word begins with.
-    bool duplicate_across = false;
-    bool word_begins_next_block = false;
-    for (int b = 0; b + 1 < dictionary.block_count; b++) {
-      std::string last = dictionary.blocks[b].last_word;
-      std::string next_first = dictionary.blocks[b + 1].text;
-      duplicate_across = duplicate_across || last == next_first;
-      word_begins_next_block =
-          word_begins_next_block || (next_first.size() > last.size() && next_first.starts_with(last));
-    }
-    ASSERT_TRUE(duplicate_across);
-    ASSERT_TRUE(word_begins_next_block);
-    int answers[4] = {};
-    EXPECT_TRUE(same_as_block_scan(starts_of(words), answers));
-    EXPECT_TRUE(same_as_block_scan(near_misses(words, 50000, "ABCD", 11), answers));
-    EXPECT_TRUE(same_as_block_scan(random_strings(50000, "ABCD", 12), answers));
-    for (int answer = 0; answer < 4; answer++) EXPECT_GT(answers[answer], 100) << "answer " << answer;
-    EXPECT_TRUE(narrowing_agrees(words));
-    EXPECT_TRUE(narrowing_agrees(random_strings(50000, "ABCD", 12)));
+  ASSERT_EQ(load(lines_of(GetParam() ? shuffled(words) : words)), 0);
+  ASSERT_GT(dictionary.block_count, 10);
+  // The boundaries that matter most: a word stored twice on both sides of one, and a
+  // block ending with a word that the next block's first word begins with.
+  bool duplicate_across = false;
+  bool word_begins_next_block = false;
+  for (int b = 0; b + 1 < dictionary.block_count; b++) {
+    std::string last = dictionary.blocks[b].last_word;
+    std::string next_first = dictionary.blocks[b + 1].text;
+    duplicate_across = duplicate_across || last == next_first;
+    word_begins_next_block =
+        word_begins_next_block || (next_first.size() > last.size() && next_first.starts_with(last));
   }
+  ASSERT_TRUE(duplicate_across);
+  ASSERT_TRUE(word_begins_next_block);
+  int answers[4] = {};
+  EXPECT_TRUE(same_as_block_scan(starts_of(words), answers));
+  EXPECT_TRUE(same_as_block_scan(near_misses(words, 50000, "ABCD", 11), answers));
+  EXPECT_TRUE(same_as_block_scan(random_strings(50000, "ABCD", 12), answers));
+  for (int answer = 0; answer < 4; answer++) EXPECT_GT(answers[answer], 100) << "answer " << answer;
+  EXPECT_TRUE(narrowing_agrees(words));
+  EXPECT_TRUE(narrowing_agrees(random_strings(50000, "ABCD", 12)));
 }
+
+INSTANTIATE_TEST_SUITE_P(SortedAndShuffled, LookupAgainstBlockScan, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                           return param_info.param ? "Shuffled" : "Sorted";
+                         });
 
 }  // namespace
