@@ -10,8 +10,8 @@ int16_t __real__Z10show_debugPKc(const char* text);
 
 namespace {
 
-bool keeping = false;
-std::vector<std::string> kept;
+bool keeping = false;           // between start and stop
+std::vector<std::string> kept;  // the texts shown since start
 
 }  // namespace
 
@@ -31,6 +31,7 @@ std::vector<std::string> stop() {
 
 }  // namespace debug_trace
 
+// show_debug as the game calls it: keeps the text when asked to, then shows it.
 extern "C" int16_t __wrap__Z10show_debugPKc(const char* text) {
   if (keeping) kept.emplace_back(text);
   return __real__Z10show_debugPKc(text);
