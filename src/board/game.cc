@@ -43,8 +43,8 @@ int16_t start_game(const char* letters) {
     fill_board(letters, board_rows, board_cols);
     draw_board();
     find_all_words();
-    // The finder's count is 16-bit and wraps past the most words the counters can show.
-    if (list_longer_than(word_list, max_game_words)) {
+    // The finder's 16-bit result wraps past the most words the counters can show.
+    if (found_word_count() > static_cast<uint32_t>(max_game_words)) {
       free_game_lists();
       show_message("This matrix has more than 32767 words, more than the game can count !!");
       return -1;

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Empties listwin down to its frame.
+// Empties listwin down to its frame, sending only its own rectangle to the terminal.
 void clear_list_window() {
-  wclear(listwin);
+  werase(listwin);
   frame_window(listwin);
 }
 

@@ -55,14 +55,6 @@ int16_t list_count(WordList head) {
   return count;
 }
 
-bool list_longer_than(WordList head, int limit) {
-  int count = 0;
-  for (WordNode* node = head; node != nullptr; node = node->next) {
-    if (++count > limit) return true;
-  }
-  return false;
-}
-
 int16_t list_free(WordList head) {
   while (head != nullptr) {
     WordNode* next = head->next;

@@ -24,9 +24,6 @@ WordNode* list_insert_from(WordList* head, WordNode* start, const char* word, in
 // The most words a game may hold: the counters of play are 16-bit.
 constexpr int16_t max_game_words = INT16_MAX;
 
-// Returns whether the list holds more than limit words, walking no further than that.
-bool list_longer_than(WordList head, int limit);
-
 // Returns 1 when the list holds a word equal to word, otherwise 0.
 int16_t list_contains(const char* word, WordList head);
 
