@@ -170,6 +170,7 @@ struct Ending {
   int signal;       // sent with kill...
   const char* key;  // ...or typed as its key
   const char* line;
+  bool fault = false;  // a fault's signal, which ends the game itself once the terminal is back
 };
 
 void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
@@ -189,8 +190,13 @@ TEST_P(EndingSignal, HandsTheTerminalBackAsItWasAndEndsWithStatusOne) {
   } else {
     ASSERT_EQ(kill(term.pid(), e.signal), 0);
   }
-  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
-  EXPECT_EQ(term.exit_signal(), 0);
+  if (e.fault) {
+    ASSERT_EQ(term.wait_exit(), -1) << term.dump();
+    EXPECT_EQ(term.exit_signal(), e.signal) << term.dump();
+  } else {
+    ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+    EXPECT_EQ(term.exit_signal(), 0);
+  }
   // Cooked mode with echo, as a new terminal has it.
   struct termios expected = fresh_terminal_modes();
   struct termios modes = term.modes();
@@ -199,15 +205,17 @@ TEST_P(EndingSignal, HandsTheTerminalBackAsItWasAndEndsWithStatusOne) {
   EXPECT_EQ(modes.c_oflag, expected.c_oflag);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ICANON);
-  // The normal screen and a visible cursor, then the line naming the signal.
+  // Bracketed paste off, the screen cleared with the cursor on its last line (as Q leaves a
+  // terminal without an alternate screen), a visible cursor and the normal screen, then the
+  // line naming the signal.
   std::string last = term.output().substr(before);
-  size_t normal_screen = last.find("\x1b[?1049l");
-  size_t cursor_shown = last.find("\x1b[?25h");
   size_t line = last.find(e.line);
-  EXPECT_NE(normal_screen, std::string::npos) << last;
-  EXPECT_NE(cursor_shown, std::string::npos) << last;
   ASSERT_NE(line, std::string::npos) << last;
-  EXPECT_LT(normal_screen, line);
+  for (const char* mode : {"\x1b[?2004l", "\x1b[H\x1b[2J", "\x1b[25;1H", "\x1b[?25h", "\x1b[?1049l"}) {
+    size_t at = last.find(mode);
+    EXPECT_NE(at, std::string::npos) << testing::PrintToString(std::string(mode)) << " in " << last;
+    EXPECT_LT(at, line);
+  }
   EXPECT_EQ(last.substr(line), std::string(e.line) + "\r\n");
 }
 
@@ -235,7 +243,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"ControlBackslashAtAFileName", prompt_named("FileNameAfterD"), 0, "\x1c",
                            "tessary: ended by signal SIGQUIT"},
                     Ending{"ControlBackslashAtTheGiveUpQuestion", prompt_named("GiveUpQuestion"), 0, "\x1c",
-                           "tessary: ended by signal SIGQUIT"}),
+                           "tessary: ended by signal SIGQUIT"},
+                    Ending{"UserSignalOneAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGUSR1, nullptr,
+                           "tessary: ended by signal SIGUSR1"},
+                    Ending{"UserSignalTwoDuringPlay", prompt_named("WordEntryDuringPlay"), SIGUSR2, nullptr,
+                           "tessary: ended by signal SIGUSR2"},
+                    Ending{"AlarmAtAFileName", prompt_named("FileNameAfterD"), SIGALRM, nullptr,
+                           "tessary: ended by signal SIGALRM"},
+                    Ending{"VirtualAlarmAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGVTALRM, nullptr,
+                           "tessary: ended by signal SIGVTALRM"},
+                    Ending{"ProfilingAlarmAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGPROF, nullptr,
+                           "tessary: ended by signal SIGPROF"},
+                    Ending{"CpuLimitAtTheMoreWordsPause", prompt_named("MoreWordsPause"), SIGXCPU, nullptr,
+                           "tessary: ended by signal SIGXCPU"},
+                    // A sanitizer build keeps SEGV, BUS and FPE for its own reports.
+                    Ending{"AbortAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGABRT, nullptr,
+                           "tessary: ended by signal SIGABRT", true},
+                    Ending{"IllegalInstructionDuringPlay", prompt_named("WordEntryDuringPlay"), SIGILL,
+                           nullptr, "tessary: ended by signal SIGILL", true}),
     [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
 
 }  // namespace

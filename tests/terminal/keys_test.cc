@@ -379,4 +379,77 @@ TEST(LineInput, EditingKeysChangeTheNameShownAndSavedAlike) {
   EXPECT_EQ(files_in(game.directory()), expected);
 }
 
+// What a terminal sends for a paste of a text in bracketed paste mode.
+std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+// A paste at word entry is text: typed into the line up to its first line end, which never
+// enters the line; the rest is dropped with one beep.
+TEST(LineInput, APasteIsTypedIntoTheLineUpToItsFirstLineEnd) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shown;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"a block of lines", "bead\rgreen\rq\rcat\r", "bead", 1},
+      {"one line and its end", "cat\n", "cat", 0},
+      {"lines ended by CR LF", "dog\r\ngod\r\n", "dog", 1},
+      {"a line without an end", "co", "co", 0},
+      {"editing keys inside",
+       "ab\x7f\x15"
+       "c",
+       "abc", 0},
+      {"an escape sequence inside", "a\x1b[Ab", "a[Ab", 0},
+      {"a character of two bytes", "caf\xc3\xa9", "caf\xc3\xa9", 0},
+      {"more than the line holds", std::string(130, 'x'), std::string(24, 'x'), 1},
+  };
+  GameSession game(Env{{"LC_ALL", "C.UTF-8"}});
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
+  game.term.type("r");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play(""));
+  int beeps = game.term.bells();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.term.type(pasted(c.text));
+    int columns = 0;
+    for (unsigned char ch : c.shown) columns += (ch & 0xC0) != 0x80;
+    // Nothing entered: the message line stays blank.
+    ASSERT_TRUE(wait_for(game.term, {message(""), {place::entry_row, place::entry_column, c.shown}},
+                         place::entry_row, place::entry_column + columns));
+    beeps += c.beeps;
+    EXPECT_TRUE(game.term.wait_until([&] { return game.term.bells() >= beeps; })) << game.term.bells();
+    game.term.type("\x15");
+    ASSERT_NO_FATAL_FAILURE(game.expect_play(""));
+  }
+  // A paste and typed keys make one line, which Enter enters.
+  game.term.type(pasted("ca"));
+  game.term.type("t\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] already in player's list !"));
+  EXPECT_EQ(game.counters(), "Words:    7|Found:    1|Left:    6") << game.term.dump();
+  EXPECT_EQ(game.term.bells(), beeps);
+}
+
+// A block pasted at the file-name prompt of S gives the name and nothing more: no save before
+// Enter, no command from the lines after it.
+TEST(LineInput, APasteAtTheSavePromptRunsNoCommand) {
+  GameSession game;
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
+  game.term.type("s");
+  const int field = place::line_column + static_cast<int>(file_prompt.size());
+  ASSERT_TRUE(wait_for(game.term, {message(file_prompt)}, place::message_row, field));
+  game.term.type(pasted("saved\nm\nq\n"));
+  ASSERT_TRUE(wait_for(game.term, {message(file_prompt + "saved")}, place::message_row, field + 5));
+  EXPECT_TRUE(game.term.wait_until([&] { return game.term.bells() == 1; })) << game.term.bells();
+  EXPECT_EQ(files_in(game.directory()), fixture_files);
+  game.term.type("\n");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "saved"));
+  EXPECT_EQ(read_file(game.file("saved")), cat_found_game);
+  ASSERT_NO_FATAL_FAILURE(game.expect_game(true));
+  game.term.type("q");
+  EXPECT_EQ(game.term.wait_exit(), 0) << game.term.dump();
+}
+
 }  // namespace
