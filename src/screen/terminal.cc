@@ -284,51 +284,39 @@ bool wait_for_keyboard(int64_t deadline) {
   return ready > 0;
 }
 
-// Reads every byte that has come, noting when; a change of size among them draws the screen
-// again and is no byte. Returns whether anything came.
-bool read_waiting_bytes(WINDOW* window) {
-  bool got = false;
+// Reads one byte if one has come, noting when; a change of size draws the screen again and
+// is no byte. Returns whether either came.
+bool read_byte(WINDOW* window) {
   nodelay(window, TRUE);
-  for (;;) {
-    int byte = wgetch(window);
-    if (byte == ERR) break;
-    got = true;
-    if (byte == KEY_RESIZE) {
-      prepare_leave_text();
-      redraw_screen();
-      continue;
-    }
-    // Keypad decoding is off: nothing else above a byte comes.
-    if (byte > 255) continue;
+  int byte = wgetch(window);
+  nodelay(window, FALSE);
+  if (byte == ERR) return false;
+  if (byte == KEY_RESIZE) {
+    prepare_leave_text();
+    redraw_screen();
+  } else if (byte <= 255) {  // keypad decoding is off: nothing else comes
     pending_bytes += static_cast<char>(byte);
     pending_arrivals.push_back(now_ms());
   }
-  nodelay(window, FALSE);
-  return got;
+  return true;
 }
 
 // Reads the next key: a character, a special key, or the start or end of a paste. Mouse and
-// focus reports are dropped, and Ctrl-L typed draws the screen again.
+// focus reports are dropped, and Ctrl-L typed draws the screen again. Bytes are read only as
+// far as the key needs, so what follows stays with the terminal.
 Key read_any_key(WINDOW* window) {
   bool keyboard_ready = false;
   for (;;) {
-    notice_size_change();
-    errno = 0;
-    bool got = read_waiting_bytes(window);
-    // Ready to read, yet the read brought nothing: the end of the input, or a hang-up.
-    if (keyboard_ready && !got && errno != EINTR) exit_input_gone();
     int64_t deadline = 0;
     while (!pending_bytes.empty()) {
-      KeyInput input{pending_bytes,  pending_arrivals.data(), now_ms(),
-                     get_escdelay(), keyboard_utf8,           pasting};
+      KeyInput input{pending_bytes, pending_arrivals.data(), now_ms(), get_escdelay(), keyboard_utf8, pasting};
       DecodedKey decoded = decode_key(input);
       if (decoded.used == 0) {
         deadline = decoded.deadline;
         break;
       }
       pending_bytes.erase(0, decoded.used);
-      pending_arrivals.erase(pending_arrivals.begin(),
-                             pending_arrivals.begin() + static_cast<long>(decoded.used));
+      pending_arrivals.erase(pending_arrivals.begin(), pending_arrivals.begin() + static_cast<long>(decoded.used));
       const Key& key = decoded.key;
       if (key.kind == key_paste_start) pasting = true;
       if (key.kind == key_paste_end) pasting = false;
@@ -339,6 +327,14 @@ Key read_any_key(WINDOW* window) {
       }
       return key;
     }
+    notice_size_change();
+    errno = 0;
+    if (read_byte(window)) {
+      keyboard_ready = false;
+      continue;
+    }
+    // Ready to read, yet the read brought nothing: the end of the input, or a hang-up.
+    if (keyboard_ready && errno != EINTR) exit_input_gone();
     keyboard_ready = wait_for_keyboard(deadline);
   }
 }
