@@ -80,6 +80,9 @@ std::string pending_bytes;
 std::vector<int64_t> pending_arrivals;
 bool pasting = false;
 bool keyboard_utf8 = false;
+// Bytes seen waiting at the keyboard and not read yet, and when they were seen.
+int seen_waiting = 0;
+int64_t seen_at = 0;
 
 // The terminal is gone (end of file, hang-up): reading again would only spin.
 [[noreturn]] void exit_input_gone() { exit_fatal("tessary: the keyboard input has closed"); }
@@ -285,18 +288,31 @@ bool wait_for_keyboard(int64_t deadline) {
 }
 
 // Reads one byte if one has come, noting when; a change of size draws the screen again and
-// is no byte. Returns whether either came.
+// is no byte. Returns whether either came. Bytes found waiting together are taken to have
+// come together, however late the game gets to each, so that a busy machine cannot split a
+// key's sequence.
 bool read_byte(WINDOW* window) {
+  if (seen_waiting == 0) {
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+      seen_waiting = waiting;
+      seen_at = now_ms();
+    }
+  }
   nodelay(window, TRUE);
   int byte = wgetch(window);
   nodelay(window, FALSE);
-  if (byte == ERR) return false;
+  if (byte == ERR) {
+    seen_waiting = 0;
+    return false;
+  }
   if (byte == KEY_RESIZE) {
     prepare_leave_text();
     redraw_screen();
   } else if (byte <= 255) {  // keypad decoding is off: nothing else comes
     pending_bytes += static_cast<char>(byte);
-    pending_arrivals.push_back(now_ms());
+    pending_arrivals.push_back(seen_waiting > 0 ? seen_at : now_ms());
+    if (seen_waiting > 0) seen_waiting--;
   }
   return true;
 }
@@ -309,14 +325,16 @@ Key read_any_key(WINDOW* window) {
   for (;;) {
     int64_t deadline = 0;
     while (!pending_bytes.empty()) {
-      KeyInput input{pending_bytes, pending_arrivals.data(), now_ms(), get_escdelay(), keyboard_utf8, pasting};
+      KeyInput input{pending_bytes,  pending_arrivals.data(), now_ms(),
+                     get_escdelay(), keyboard_utf8,           pasting};
       DecodedKey decoded = decode_key(input);
       if (decoded.used == 0) {
         deadline = decoded.deadline;
         break;
       }
       pending_bytes.erase(0, decoded.used);
-      pending_arrivals.erase(pending_arrivals.begin(), pending_arrivals.begin() + static_cast<long>(decoded.used));
+      pending_arrivals.erase(pending_arrivals.begin(),
+                             pending_arrivals.begin() + static_cast<long>(decoded.used));
       const Key& key = decoded.key;
       if (key.kind == key_paste_start) pasting = true;
       if (key.kind == key_paste_end) pasting = false;
