@@ -263,4 +263,40 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr, "tessary: ended by signal SIGILL", true}),
     [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
 
+// Ctrl-Z hands the screen back with bracketed paste off, and fg brings both back. The game
+// runs under a shell with job control, which says so once the game has stopped and then
+// continues it in the foreground.
+TEST(ControlZ, StopsTheGameWithBracketedPasteOffUntilItGoesOn) {
+  TerminalOptions options;
+  options.env = {{"TESSARYDICT", bundled_words}};
+  options.command_prefix = {"/bin/sh", "-c", "set -m; \"$0\"; echo stopped; fg"};
+  Terminal term(options);
+  ASSERT_TRUE(term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                 at_menu.cursor_column))
+      << term.dump();
+  size_t before = term.output().size();
+  term.type("\x1a");
+  const std::string paste_on = "\x1b[?2004h";
+  ASSERT_TRUE(term.wait_until([&] { return term.output().find(paste_on, before) != std::string::npos; }))
+      << term.output().substr(before);
+  // The whole screen is drawn again, the menu waiting for its key.
+  ASSERT_TRUE(term.wait_for_text(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ") &&
+              term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                 at_menu.cursor_column))
+      << term.dump();
+  std::string after = term.output().substr(before);
+  size_t normal_screen = after.find("\x1b[?1049l");
+  size_t off = after.find("\x1b[?2004l");
+  size_t stopped = after.find("stopped");
+  size_t on = after.find(paste_on);
+  size_t game_screen = after.find("\x1b[?1049h");
+  ASSERT_NE(stopped, std::string::npos) << after;
+  EXPECT_LT(normal_screen, stopped) << after;
+  EXPECT_LT(off, stopped) << after;
+  EXPECT_LT(stopped, on) << after;
+  EXPECT_LT(stopped, game_screen) << after;
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
 }  // namespace
