@@ -263,6 +263,36 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr, "tessary: ended by signal SIGILL", true}),
     [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
 
+// On a terminal without an alternate screen a signal leaves the screen as Q does: blank, the
+// cursor on the last line, where the signal's line is written; and the padding marks of the
+// terminal type's capability strings are never printed.
+TEST(NoAlternateScreen, ASignalLeavesTheScreenAsQuittingDoes) {
+  for (const char* type : {"vt100", "linux"}) {
+    for (bool by_signal : {false, true}) {
+      SCOPED_TRACE(std::string(type) + (by_signal ? ", SIGTERM" : ", Q"));
+      TerminalOptions options;
+      options.env = {{"TESSARYDICT", bundled_words}, {"TERM", type}};
+      Terminal term(options);
+      ASSERT_TRUE(term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                     at_menu.cursor_column))
+          << term.dump();
+      if (by_signal) {
+        ASSERT_EQ(kill(term.pid(), SIGTERM), 0);
+      } else {
+        term.type("q");
+      }
+      ASSERT_EQ(term.wait_exit(), by_signal ? 1 : 0) << term.dump();
+      const int last = term.rows() - 1;
+      for (int row = 0; row < last - 1; row++) EXPECT_EQ(term.row(row), "") << term.dump();
+      EXPECT_EQ(term.row(last - 1), by_signal ? "tessary: ended by signal SIGTERM" : "") << term.dump();
+      EXPECT_EQ(term.row(last), "") << term.dump();
+      EXPECT_EQ(term.cursor_row(), last);
+      EXPECT_EQ(term.cursor_column(), 0);
+      EXPECT_EQ(term.output().find("$<"), std::string::npos) << testing::PrintToString(term.output());
+    }
+  }
+}
+
 // Ctrl-Z hands the screen back with bracketed paste off, and fg brings both back. The game
 // runs under a shell with job control, which says so once the game has stopped and then
 // continues it in the foreground.
