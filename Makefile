@@ -12,7 +12,7 @@ DESTDIR    ?=
 # Seconds each fuzz target runs: FUZZ_SECONDS for `make fuzz`, FUZZ_SMOKE_SECONDS in `make test`.
 FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_SECONDS ?= 15
-FUZZ_TARGETS := dictionary_fuzz savegame_fuzz
+FUZZ_TARGETS := dictionary_fuzz savegame_fuzz key_decoder_fuzz
 
 # Debian packages, installed with apt-get when missing: what the game needs to build, and
 # what the tests, fuzzing, valgrind runs and benchmarks need besides.

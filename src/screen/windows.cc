@@ -78,7 +78,6 @@ ScreenPlace screen_place(WINDOW* window) {
 WINDOW* new_window(int lines, int columns) {
   WINDOW* window = newpad(lines, columns);
   if (window == nullptr) exit_fatal("tessary: out of memory while drawing the screen");
-  keypad(window, TRUE);
   return window;
 }
 

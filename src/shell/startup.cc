@@ -69,8 +69,10 @@ const char* first_dictionary_path(const char* installed) {
 }
 
 int16_t start_up() {
-  // A reader that leaves a pipe mid-save must fail the save, not end the game.
+  // A reader that leaves a pipe mid-save, or a file grown past its size limit, must fail the
+  // save, not end the game.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   read_settings();
   clear_board();
   link_neighbours();
@@ -82,6 +84,6 @@ int16_t start_up() {
 int16_t close_screen() {
   wclear(stdscr);
   wrefresh(stdscr);
-  endwin();
+  close_terminal();
   return 0;
 }

@@ -170,6 +170,7 @@ struct Ending {
   int signal;       // sent with kill...
   const char* key;  // ...or typed as its key
   const char* line;
+  bool fault = false;  // a fault's signal, which ends the game itself once the terminal is back
 };
 
 void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
@@ -189,8 +190,13 @@ TEST_P(EndingSignal, HandsTheTerminalBackAsItWasAndEndsWithStatusOne) {
   } else {
     ASSERT_EQ(kill(term.pid(), e.signal), 0);
   }
-  ASSERT_EQ(term.wait_exit(), 1) << term.dump();
-  EXPECT_EQ(term.exit_signal(), 0);
+  if (e.fault) {
+    ASSERT_EQ(term.wait_exit(), -1) << term.dump();
+    EXPECT_EQ(term.exit_signal(), e.signal) << term.dump();
+  } else {
+    ASSERT_EQ(term.wait_exit(), 1) << term.dump();
+    EXPECT_EQ(term.exit_signal(), 0);
+  }
   // Cooked mode with echo, as a new terminal has it.
   struct termios expected = fresh_terminal_modes();
   struct termios modes = term.modes();
@@ -199,15 +205,17 @@ TEST_P(EndingSignal, HandsTheTerminalBackAsItWasAndEndsWithStatusOne) {
   EXPECT_EQ(modes.c_oflag, expected.c_oflag);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ICANON);
-  // The normal screen and a visible cursor, then the line naming the signal.
+  // Bracketed paste off, the screen cleared with the cursor on its last line (as Q leaves a
+  // terminal without an alternate screen), a visible cursor and the normal screen, then the
+  // line naming the signal.
   std::string last = term.output().substr(before);
-  size_t normal_screen = last.find("\x1b[?1049l");
-  size_t cursor_shown = last.find("\x1b[?25h");
   size_t line = last.find(e.line);
-  EXPECT_NE(normal_screen, std::string::npos) << last;
-  EXPECT_NE(cursor_shown, std::string::npos) << last;
   ASSERT_NE(line, std::string::npos) << last;
-  EXPECT_LT(normal_screen, line);
+  for (const char* mode : {"\x1b[?2004l", "\x1b[H\x1b[2J", "\x1b[25;1H", "\x1b[?25h", "\x1b[?1049l"}) {
+    size_t at = last.find(mode);
+    EXPECT_NE(at, std::string::npos) << testing::PrintToString(std::string(mode)) << " in " << last;
+    EXPECT_LT(at, line);
+  }
   EXPECT_EQ(last.substr(line), std::string(e.line) + "\r\n");
 }
 
@@ -235,7 +243,90 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"ControlBackslashAtAFileName", prompt_named("FileNameAfterD"), 0, "\x1c",
                            "tessary: ended by signal SIGQUIT"},
                     Ending{"ControlBackslashAtTheGiveUpQuestion", prompt_named("GiveUpQuestion"), 0, "\x1c",
-                           "tessary: ended by signal SIGQUIT"}),
+                           "tessary: ended by signal SIGQUIT"},
+                    Ending{"UserSignalOneAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGUSR1, nullptr,
+                           "tessary: ended by signal SIGUSR1"},
+                    Ending{"UserSignalTwoDuringPlay", prompt_named("WordEntryDuringPlay"), SIGUSR2, nullptr,
+                           "tessary: ended by signal SIGUSR2"},
+                    Ending{"AlarmAtAFileName", prompt_named("FileNameAfterD"), SIGALRM, nullptr,
+                           "tessary: ended by signal SIGALRM"},
+                    Ending{"VirtualAlarmAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGVTALRM, nullptr,
+                           "tessary: ended by signal SIGVTALRM"},
+                    Ending{"ProfilingAlarmAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGPROF, nullptr,
+                           "tessary: ended by signal SIGPROF"},
+                    Ending{"CpuLimitAtTheMoreWordsPause", prompt_named("MoreWordsPause"), SIGXCPU, nullptr,
+                           "tessary: ended by signal SIGXCPU"},
+                    // A sanitizer build keeps SEGV, BUS and FPE for its own reports.
+                    Ending{"AbortAtTheMenu", prompt_named("CommandKeyInTheMenu"), SIGABRT, nullptr,
+                           "tessary: ended by signal SIGABRT", true},
+                    Ending{"IllegalInstructionDuringPlay", prompt_named("WordEntryDuringPlay"), SIGILL,
+                           nullptr, "tessary: ended by signal SIGILL", true}),
     [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
+
+// On a terminal without an alternate screen a signal leaves the screen as Q does: blank, the
+// cursor on the last line, where the signal's line is written; and the padding marks of the
+// terminal type's capability strings are never printed.
+TEST(NoAlternateScreen, ASignalLeavesTheScreenAsQuittingDoes) {
+  for (const char* type : {"vt100", "linux"}) {
+    for (bool by_signal : {false, true}) {
+      SCOPED_TRACE(std::string(type) + (by_signal ? ", SIGTERM" : ", Q"));
+      TerminalOptions options;
+      options.env = {{"TESSARYDICT", bundled_words}, {"TERM", type}};
+      Terminal term(options);
+      ASSERT_TRUE(term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                     at_menu.cursor_column))
+          << term.dump();
+      if (by_signal) {
+        ASSERT_EQ(kill(term.pid(), SIGTERM), 0);
+      } else {
+        term.type("q");
+      }
+      ASSERT_EQ(term.wait_exit(), by_signal ? 1 : 0) << term.dump();
+      const int last = term.rows() - 1;
+      for (int row = 0; row < last - 1; row++) EXPECT_EQ(term.row(row), "") << term.dump();
+      EXPECT_EQ(term.row(last - 1), by_signal ? "tessary: ended by signal SIGTERM" : "") << term.dump();
+      EXPECT_EQ(term.row(last), "") << term.dump();
+      EXPECT_EQ(term.cursor_row(), last);
+      EXPECT_EQ(term.cursor_column(), 0);
+      EXPECT_EQ(term.output().find("$<"), std::string::npos) << testing::PrintToString(term.output());
+    }
+  }
+}
+
+// Ctrl-Z hands the screen back with bracketed paste off, and fg brings both back. The game
+// runs under a shell with job control, which says so once the game has stopped and then
+// continues it in the foreground.
+TEST(ControlZ, StopsTheGameWithBracketedPasteOffUntilItGoesOn) {
+  TerminalOptions options;
+  options.env = {{"TESSARYDICT", bundled_words}};
+  options.command_prefix = {"/bin/sh", "-c", "set -m; \"$0\"; echo stopped; fg"};
+  Terminal term(options);
+  ASSERT_TRUE(term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                 at_menu.cursor_column))
+      << term.dump();
+  size_t before = term.output().size();
+  term.type("\x1a");
+  const std::string paste_on = "\x1b[?2004h";
+  ASSERT_TRUE(term.wait_until([&] { return term.output().find(paste_on, before) != std::string::npos; }))
+      << term.output().substr(before);
+  // The whole screen is drawn again, the menu waiting for its key.
+  ASSERT_TRUE(term.wait_for_text(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ") &&
+              term.wait_for_text(at_menu.row, at_menu.column, at_menu.text, at_menu.cursor_row,
+                                 at_menu.cursor_column))
+      << term.dump();
+  std::string after = term.output().substr(before);
+  size_t normal_screen = after.find("\x1b[?1049l");
+  size_t off = after.find("\x1b[?2004l");
+  size_t stopped = after.find("stopped");
+  size_t on = after.find(paste_on);
+  size_t game_screen = after.find("\x1b[?1049h");
+  ASSERT_NE(stopped, std::string::npos) << after;
+  EXPECT_LT(normal_screen, stopped) << after;
+  EXPECT_LT(off, stopped) << after;
+  EXPECT_LT(stopped, on) << after;
+  EXPECT_LT(stopped, game_screen) << after;
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
 
 }  // namespace

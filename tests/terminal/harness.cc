@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +28,21 @@ using std::chrono::steady_clock;
 int terminal_bell(void* user) {
   static_cast<Terminal*>(user)->bells_++;
   return 1;
+}
+
+// Writes the terminal's replies, and the keys it makes, to the game.
+void terminal_reply(const char* bytes, size_t length, void* user) {
+  auto* term = static_cast<Terminal*>(user);
+  while (length > 0) {
+    ssize_t written = write(term->master_, bytes, length);
+    if (written <= 0) {
+      if (written < 0 && errno == EAGAIN) continue;
+      return;
+    }
+    term->typed_ += static_cast<size_t>(written);
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
 }
 
 namespace {
@@ -49,20 +66,6 @@ std::string utf8(uint32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
   return out;
-}
-
-// Writes the terminal's replies back to the game.
-void write_reply(const char* bytes, size_t length, void* user) {
-  int fd = *static_cast<int*>(user);
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written <= 0) {
-      if (written < 0 && errno == EAGAIN) continue;
-      return;
-    }
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
 }
 
 // The number of characters of a UTF-8 text.
@@ -142,7 +145,7 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, write_reply, &master_);
+  vterm_output_set_callback(vt_, terminal_reply, this);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
@@ -164,6 +167,7 @@ void Terminal::type(const std::string& keys) {
     ssize_t written = write(master_, keys.data() + sent, keys.size() - sent);
     if (written > 0) {
       sent += static_cast<size_t>(written);
+      typed_ += static_cast<size_t>(written);
     } else {
       pump(milliseconds(10));  // the game is busy: let its output drain
     }
@@ -273,6 +277,36 @@ bool Terminal::wait_for_text(int row, int column, const std::string& expected, i
     if (text(row, column, characters(expected)) != expected) return false;
     return cursor_r < 0 || (cursor_row() == cursor_r && cursor_column() == cursor_c);
   });
+}
+
+uint64_t Terminal::bytes_read() {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string name;
+  uint64_t value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
+bool Terminal::blocked_on_keyboard() {
+  // The system call the game is blocked in, then its arguments: ppoll's third is its time
+  // limit, which is none only while the game waits for the next key.
+  std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string number;
+  std::string descriptors;
+  std::string count;
+  std::string limit;
+  if (!(call >> number >> descriptors >> count >> limit)) return false;
+  return number == std::to_string(SYS_ppoll) && limit == "0x0";
+}
+
+Terminal::KeysMark Terminal::mark_keys() { return {typed_, bytes_read()}; }
+
+bool Terminal::wait_keys_taken(const KeysMark& mark, milliseconds timeout) {
+  // The game reads the keyboard a byte at a time; it may have read files besides.
+  return wait_until([&] { return bytes_read() - mark.read >= typed_ - mark.typed && blocked_on_keyboard(); },
+                    timeout);
 }
 
 bool Terminal::wait_quiet(milliseconds quiet) {

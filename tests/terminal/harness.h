@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,19 @@ class Terminal {
   bool wait_for_text(int row, int column, const std::string& text, int cursor_row = -1,
                      int cursor_column = -1);
 
+  // How far typing and the game's reading have come, taken before typing keys.
+  struct KeysMark {
+    size_t typed;
+    uint64_t read;
+  };
+  KeysMark mark_keys();
+
+  // Waits until the game has read every byte typed since the mark and has nothing left to
+  // decide: it is blocked on the keyboard without a time limit, as when it waits for the
+  // next key. A key that changes nothing on the screen is awaited so, by its being taken.
+  bool wait_keys_taken(const KeysMark& mark,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
   // Waits until no output has come for the given quiet time.
   bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
 
@@ -115,6 +129,10 @@ class Terminal {
   // Reads what is there to read within the given time; returns whether anything came.
   bool pump(std::chrono::milliseconds timeout);
   void reap(bool block);
+  // The bytes the game has read, from any file, and whether it waits for a key with no time
+  // limit; both from /proc.
+  uint64_t bytes_read();
+  bool blocked_on_keyboard();
 
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -124,6 +142,7 @@ class Terminal {
   int signal_ = 0;
   bool running_ = false;
   int bells_ = 0;
+  size_t typed_ = 0;
   std::string output_;
   int rows_;
   int columns_;
@@ -131,6 +150,7 @@ class Terminal {
   std::unique_ptr<TempDirectory> own_directory_;  // the directory made for this game, if any
 
   friend int terminal_bell(void* user);
+  friend void terminal_reply(const char* bytes, size_t length, void* user);
 };
 
 // In a child about to run the game: every signal back to its default and none blocked, as a
