@@ -67,9 +67,11 @@ run: deps
 	@$(MAKE) --no-print-directory all
 	./$(BUILD)/tessary
 
-# Copies the built files into place; CMake writes the list of what it installed into the build
-# tree, which is removed so that `sudo make install` leaves nothing there owned by root.
-install: all
+# Copies the files `make` built into place, building only when nothing is built yet: even a
+# build with nothing to do rewrites files in the tree, which `sudo make install` would leave
+# owned by root, as it would the list of installed files that CMake writes, removed here.
+install:
+	@test -x $(BUILD)/tessary || $(MAKE) --no-print-directory all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))"
 	rm -f $(BUILD)/install_manifest.txt
 
