@@ -13,11 +13,14 @@ JOBS       ?= $(shell nproc)
 prefix     ?= /usr/local
 PREFIX     ?= $(prefix)
 DESTDIR    ?=
-# How `make` configures build/, the first time only: the build type (with CXXFLAGS from the
-# environment, none of our own, so a packager's optimisation holds), CPPFLAGS, CXXFLAGS and
-# LDFLAGS, and further CMake options such as -DTESSARY_GAMES_DIR=bin. `make clean` forgets them.
+# How `make` configures build/: the build type (with CXXFLAGS set, none of our own, so that a
+# packager's optimisation holds), CPPFLAGS, CXXFLAGS and LDFLAGS from the environment or the
+# command line, and further CMake options such as -DTESSARY_GAMES_DIR=bin. build/ is
+# configured the first time, and again whenever one of these is given on the command line.
 BUILD_TYPE ?= $(if $(CXXFLAGS),None,Release)
 CMAKE_OPTIONS ?=
+CONFIGURE_VARIABLES := BUILD_TYPE CMAKE_OPTIONS CPPFLAGS CXXFLAGS LDFLAGS
+reconfigure := $(filter command line,$(foreach v,$(CONFIGURE_VARIABLES),$(origin $(v))))
 # Seconds each fuzz target runs: FUZZ_SECONDS for `make fuzz`, FUZZ_SMOKE_SECONDS in `make test`.
 FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_SECONDS ?= 15
@@ -31,14 +34,19 @@ TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev clang \
 
 .PHONY: all run test check bench fuzz fuzz-build memcheck deps test-deps install uninstall clean
 
-# Configures the build once; after that CMake itself notices what changed.
-all: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
-
-$(BUILD)/CMakeCache.txt:
+define configure
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE="$(BUILD_TYPE)" -DTESSARY_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" -DCMAKE_CXX_FLAGS="$(strip $(CPPFLAGS) $(CXXFLAGS))" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(LDFLAGS)" $(CMAKE_OPTIONS)
+endef
+
+# Builds the game; between configurations CMake itself notices what changed.
+all: $(BUILD)/CMakeCache.txt
+	$(if $(reconfigure),$(configure))
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(BUILD)/CMakeCache.txt:
+	$(configure)
 
 # Installs the packages of $(1) that are missing; without dpkg there is nothing to ask.
 define install_missing
