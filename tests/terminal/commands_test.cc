@@ -20,6 +20,20 @@ namespace fs = std::filesystem;
 // The commands fixture's matrix, on which its dictionary holds AT CAT CATS COAT DOG GOD TOGS.
 constexpr const char* matrix = "CATSODOGXXXXXXXX";
 
+// What S writes for a game on the fixture's matrix with CAT found.
+constexpr const char* saved_cat_game =
+    "4 4\r\nCATSODOGXXXXXXXX\r\n"
+    "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n";
+
+// Plays a game, finds CAT, leaves play and saves the game under a name typed as given,
+// waiting until the save is done.
+void save_cat_game(GameSession& game, const std::string& name) {
+  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, name + "\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + name));
+}
+
 // A prompt awaited and the keys typed to it; an empty prompt types at once.
 struct Step {
   std::string prompt;
@@ -299,17 +313,8 @@ TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
 TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
   GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("p");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
-  game.term.type("cat\n");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
-  ASSERT_NO_FATAL_FAILURE(game.leave_play());
-  game.term.type("s");
-  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "saved.sav\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "saved.sav"));
-  EXPECT_EQ(read_file(game.file("saved.sav")),
-            "4 4\r\nCATSODOGXXXXXXXX\r\n"
-            "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n");
+  ASSERT_NO_FATAL_FAILURE(save_cat_game(game, "saved.sav"));
+  EXPECT_EQ(read_file(game.file("saved.sav")), saved_cat_game);
 }
 
 // The W command's answers and the limits they leave.
@@ -427,13 +432,8 @@ TEST(Commands, TildeInAFileNameIsTheHomeDirectory) {
   TempDirectory home;
   GameSession game(Env{{"HOME", home.path()}});
   ASSERT_NO_FATAL_FAILURE(game.open());
-  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
-  game.term.type("s");
-  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "~/x.sav\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "~/x.sav"));
-  EXPECT_EQ(read_file(home.file("x.sav")),
-            "4 4\r\nCATSODOGXXXXXXXX\r\n"
-            "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n");
+  ASSERT_NO_FATAL_FAILURE(save_cat_game(game, "~/x.sav"));
+  EXPECT_EQ(read_file(home.file("x.sav")), saved_cat_game);
   EXPECT_FALSE(fs::exists(game.file("~"))) << "saved below the working directory";
 
   game.term.type("c");
