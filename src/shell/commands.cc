@@ -155,7 +155,7 @@ int16_t give_up_command() {
 int16_t dictionary_command() {
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
-  // W reads the file again from another directory, so the Dictionary keeps the full path.
+  // The Dictionary keeps the path it opened, for W to read again; messages name it as typed.
   load_dictionary_named(expand_home(name).c_str(), name);
   return 0;
 }
