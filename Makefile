@@ -29,7 +29,7 @@ FUZZ_TARGETS := dictionary_fuzz savegame_fuzz
 # Debian packages, installed with apt-get when missing: what the game needs to build, and
 # what the tests, fuzzing, valgrind runs and benchmarks need besides.
 PACKAGES      := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-dev
-TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev clang \
+TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev libacl1-dev clang \
                  libclang-rt-14-dev valgrind scowl
 
 .PHONY: all run test check bench fuzz fuzz-build memcheck deps test-deps install uninstall clean

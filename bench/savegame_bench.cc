@@ -1,7 +1,8 @@
 // What a save costs now that it reaches the disk before it returns, on the file system of
 // TMPDIR (else /tmp): the three-word game replaced beside its target and written in place,
 // and the largest game the counters allow; and loading that game with its words in
-// descending order (each insert at the head) and in ascending order (each at the end).
+// descending order (each insert at the head) and in ascending order (each after the word
+// before it), which should cost about the same.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -103,6 +104,6 @@ void BM_LoadLargestGameDescending(benchmark::State& state) { load_largest(state,
 BENCHMARK(BM_LoadLargestGameDescending)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestGameAscending(benchmark::State& state) { load_largest(state, false); }
-BENCHMARK(BM_LoadLargestGameAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadLargestGameAscending)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "board/letters.h"
 #include "screen/messages.h"
 #include "shell/startup.h"
+#include "support/debug_trace.h"
+#include "support/first_finder.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
 #include "support/solver.h"
@@ -99,7 +103,71 @@ TEST_P(FinderOnRandomMatrices, AgreesWithTheSolver) {
   EXPECT_GT(words_seen, 1000u);
 }
 
+TEST_P(FinderOnRandomMatrices, GivesTheFirstFindersListsAndTraces) {
+  ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0) << message_line();
+  debug_flags = 2 | 8;
+  seed_random_letters(static_cast<uint16_t>(4242 + GetParam()));
+  size_t traces_seen = 0;
+  for (int m = 0; m < 30; m++) {
+    ASSERT_EQ(fill_board(nullptr, 4, 4), 0);
+    FirstFinder first;
+    first.run();
+    debug_trace::start();
+    int16_t count = find_all_words();
+    std::vector<std::string> traces = debug_trace::stop();
+    std::string matrix = board_letters();
+    std::vector<std::string> expected = words_of(first.words());
+    ASSERT_EQ(words_of(word_list), expected) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(count, static_cast<int16_t>(expected.size())) << "matrix " << m << ": " << matrix;
+    ASSERT_EQ(traces, first.traces()) << "matrix " << m << ": " << matrix;
+    traces_seen += traces.size();
+  }
+  // Sixteen start traces a matrix, and words besides.
+  EXPECT_GT(traces_seen, 30u * 16 + 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(TenBatches, FinderOnRandomMatrices, ::testing::Range(0, 10));
+
+// Every path of one to length Cells on a Board of 16 different letters, as words.
+void add_paths(int r, int c, int length, std::string& path, bool used[4][4],
+               std::vector<std::string>& paths) {
+  path += board[r][c].letter;
+  paths.push_back(path);
+  used[r][c] = true;
+  if (static_cast<int>(path.size()) < length) {
+    for (int nr = r - 1; nr <= r + 1; nr++) {
+      for (int nc = c - 1; nc <= c + 1; nc++) {
+        if (nr >= 0 && nr < 4 && nc >= 0 && nc < 4 && !used[nr][nc])
+          add_paths(nr, nc, length, path, used, paths);
+      }
+    }
+  }
+  used[r][c] = false;
+  path.pop_back();
+}
+
+TEST_F(Finder, CountsMoreWordsThanItsResultHolds) {
+  // Every path of up to seven Cells is a word: 99,928 of them, each found once.
+  set_board_letters("ABCDEFGHIJKLMNOP", 4, 4);
+  std::vector<std::string> paths;
+  std::string path;
+  bool used[4][4] = {};
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) add_paths(r, c, 7, path, used, paths);
+  }
+  ASSERT_EQ(paths.size(), 99928u);
+  std::sort(paths.begin(), paths.end());
+  std::string lines;
+  for (const std::string& word : paths) lines += word + "\n";
+  min_word_len = 1;
+  load_words(lines);
+  int16_t count = find_on("ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(found_word_count(), 99928u);
+  // The 16-bit result counts as list_count does.
+  EXPECT_EQ(count, list_count(word_list));
+  EXPECT_EQ(count, static_cast<int16_t>(99928));
+  EXPECT_EQ(words_of(word_list), paths);
+}
 
 TEST_F(Finder, FindsWhatTheWalkCanTraceAndNothingElse) {
   struct Case {

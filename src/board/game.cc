@@ -42,8 +42,14 @@ int16_t start_game(const char* letters) {
     }
     fill_board(letters, board_rows, board_cols);
     draw_board();
-    int16_t count = find_all_words();
-    if (count > 0) break;
+    find_all_words();
+    // The finder's 16-bit result wraps past the most words the counters can show.
+    if (found_word_count() > static_cast<uint32_t>(max_game_words)) {
+      free_game_lists();
+      show_message("This matrix has more than 32767 words, more than the game can count !!");
+      return -1;
+    }
+    if (word_list != nullptr) break;
     if (letters != nullptr) {
       show_message("Try different word lengths or new matrix");
       return -1;

@@ -6,15 +6,21 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,9 +28,11 @@
 
 #include "board/board.h"
 #include "screen/messages.h"
+#include "screen/terminal.h"
 #include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/read_failure.h"
 #include "support/saved_games.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -67,6 +75,29 @@ std::set<std::string> entries(const std::string& directory) {
     names.insert(entry.path().filename().string() + (entry.is_symlink() ? "@" : ""));
   }
   return names;
+}
+
+// The extended attributes of a file system object (an ACL among them), name to value.
+std::map<std::string, std::string> attributes_of(const std::string& path) {
+  std::map<std::string, std::string> attributes;
+  char names[4096];
+  ssize_t size = llistxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+    char value[4096];
+    ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
+    attributes[names + at] = length < 0 ? "unreadable" : std::string(value, static_cast<size_t>(length));
+  }
+  return attributes;
+}
+
+// Gives a file system object an ACL of the given text form, of the given type; returns
+// whether the file system holds it.
+bool set_acl(const std::string& path, const char* text, acl_type_t type) {
+  acl_t acl = acl_from_text(text);
+  EXPECT_NE(acl, nullptr) << text;
+  bool set = acl_set_file(path.c_str(), type, acl) == 0;
+  acl_free(acl);
+  return set;
 }
 
 // Up to length characters written from the start of the message line on, across the
@@ -346,6 +377,138 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     case_name<FailedSave>);
 
+// Hang-ups that come while a save writes its new file, after its first write and before
+// the rename, and what the file holds when the game has ended.
+struct HangUpCase {
+  const char* name;
+  int hang_ups;
+  bool holds_game;  // else the earlier file, whole
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveHangUp : public SaveGameFile, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(SaveHangUp, EndsTheGameOnlyWithTheFileWhole) {
+  const HangUpCase& c = GetParam();
+  std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\n";
+  std::string file = write_file(path("game.sav"), earlier);
+  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
+  // The game catches its ending signals once it has a terminal, so the save runs in a child
+  // given one of its own.
+  int master = -1;
+  struct winsize size = {25, 80, 0, 0};
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    signal(SIGHUP, SIG_DFL);
+    open_terminal();
+    int hang_ups = c.hang_ups;
+    file_calls::on_call("fsync", "file", [hang_ups] {
+      for (int i = 0; i < hang_ups; i++) raise(SIGHUP);
+    });
+    save_game_file(file.c_str());
+    _exit(0);
+  }
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    struct pollfd ready = {master, POLLIN, 0};
+    if (poll(&ready, 1, 30000) != 1) break;
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child's side has closed
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the hang-up did not end the game";
+  EXPECT_NE(output.find("tessary: ended by signal SIGHUP"), std::string::npos) << output;
+  EXPECT_EQ(read_file(file), c.holds_game ? std::string(three_word_game) : earlier);
+  EXPECT_EQ(entries(directory), std::set<std::string>{"game.sav"}) << "a file was left beside the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveGameFile, SaveHangUp,
+                         ::testing::Values(HangUpCase{"OneHangUpWaitsForTheSave", 1, true},
+                                           HangUpCase{"SecondHangUpEndsAtOnceAndKeepsTheEarlierFile", 2,
+                                                      false}),
+                         case_name<HangUpCase>);
+
+TEST_F(SaveGameFile, ReadErrorPartWayRefusesTheLoad) {
+  // The error comes in the word lines, after the Board and some words were read.
+  std::string file = write_file(path("game.sav"), large_saved_game(letters, 2000, 10));
+  set_game(letters, {"OLD"}, {"OLD"});
+  game_in_progress = 0;
+  read_failure::fail_after_bytes(5000);
+  int16_t result = load_game_file(file.c_str());
+  read_failure::disarm();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(message_line(), quoted_message("Couldn't read file [%s] !!", file.c_str()));
+  EXPECT_EQ(game_in_progress, 0);
+  EXPECT_EQ(word_list, nullptr);
+  EXPECT_EQ(player_list, nullptr);
+}
+
+TEST_F(SaveGameFile, NewFileBesideTheTargetIsNamedAfterItWithinTheLongestName) {
+  // A name of two-byte characters cut at 235 bytes would end inside one.
+  std::string accented;
+  while (accented.size() < 250) accented += "\xc3\xa9";
+  for (const std::string& name : {std::string("game.sav"), std::string(255, 'g'), accented}) {
+    SCOPED_TRACE(name.size());
+    std::string file = path(name);
+    write_file(file, "an earlier file");
+    set_game(letters, {"CAT"}, {});
+    std::set<std::string> during;
+    file_calls::on_call("renameat", "", [&] { during = entries(directory); });
+    ASSERT_EQ(save_game_file(file.c_str()), 0) << message_text(127);
+    file_calls::clear_failures();
+    during.erase(name);
+    ASSERT_EQ(during.size(), 1u) << "no new file beside the target when it was renamed";
+    std::string beside = *during.begin();
+    EXPECT_LE(beside.size(), 255u);
+    size_t suffix = beside.rfind(".tessary-save-");
+    ASSERT_NE(suffix, std::string::npos) << beside;
+    EXPECT_EQ(beside.size() - suffix, strlen(".tessary-save-") + 6) << beside;
+    EXPECT_EQ(name.substr(0, suffix), beside.substr(0, suffix)) << "not the target's name shortened";
+    EXPECT_NE(static_cast<unsigned char>(beside[suffix - 1]), 0xc3) << "a character was cut in two";
+    EXPECT_EQ(entries(directory), std::set<std::string>{name});
+    fs::remove(file);
+  }
+}
+
+TEST_F(SaveGameFile, AppendOnlyDirectoryIsWrittenInPlaceAndKeepsNoNewFile) {
+  std::string kept = path("kept");
+  fs::create_directory(kept);
+  std::string file = write_file(kept + "/game.sav", "4 4\r\nEARLIERGAMEXXXXX\r\n" + std::string(100, 'z'));
+  int fd = open(kept.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+    close(fd);
+    GTEST_SKIP() << "the file system has no file flags";
+  }
+  int append_only = flags | FS_APPEND_FL;
+  if (ioctl(fd, FS_IOC_SETFLAGS, &append_only) != 0) {
+    close(fd);
+    GTEST_SKIP() << "cannot make a directory append-only here (root on a file system with flags)";
+  }
+  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
+  file_calls::start();
+  int16_t result = save_game_file(file.c_str());
+  std::vector<file_calls::Call> calls = file_calls::stop();
+  std::set<std::string> names = entries(kept);
+  ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  close(fd);
+  EXPECT_EQ(result, 0) << message_line();
+  EXPECT_EQ(read_file(file), three_word_game);
+  EXPECT_EQ(names, std::set<std::string>{"game.sav"});
+  for (const file_calls::Call& call : calls)
+    EXPECT_NE(call.name, "openat") << "a new file was made beside it";
+}
+
 TEST_F(SaveGameFile, FailedWriteKeepsTheEarlierFileWhole) {
   std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\nSTALE\t0\r\n";
   std::string file = write_file(path("game.sav"), earlier);
@@ -438,9 +601,11 @@ TEST_F(SaveGameFile, AbsoluteLinkIsFollowed) {
 // The permissions a save leaves on its file.
 struct ModeCase {
   const char* name;
-  int earlier_mode;  // -1: no earlier file
-  mode_t mask;       // the umask during the save
-  mode_t expected;
+  int earlier_mode;                   // -1: no earlier file
+  mode_t mask;                        // the umask during the save
+  mode_t expected;                    // unless default_acl is given
+  const char* default_acl = nullptr;  // the directory's default ACL: the new file must get
+                                      // what a plain create in the directory gets
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
@@ -452,7 +617,11 @@ TEST_P(SavePermissions, KeepsTheEarlierModeOrCreatesAsUsual) {
   if (c.earlier_mode >= 0 && (c.earlier_mode & 0200) == 0 && geteuid() != 0) {
     GTEST_SKIP() << "only root may save over a file without its write permission";
   }
-  std::string file = path("game.sav");
+  fs::create_directory(path("saves"));
+  if (c.default_acl != nullptr && !set_acl(path("saves"), c.default_acl, ACL_TYPE_DEFAULT)) {
+    GTEST_SKIP() << "the file system holds no ACL";
+  }
+  std::string file = path("saves/game.sav");
   if (c.earlier_mode >= 0) {
     write_file(file, "an earlier file");
     ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(c.earlier_mode)), 0);
@@ -460,11 +629,21 @@ TEST_P(SavePermissions, KeepsTheEarlierModeOrCreatesAsUsual) {
   set_game(letters, {"CAT"}, {});
   mode_t old_mask = umask(c.mask);
   int16_t result = save_game_file(file.c_str());
+  int plain = open(path("saves/plain").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   umask(old_mask);
   ASSERT_EQ(result, 0) << message_line();
+  ASSERT_GE(plain, 0);
+  close(plain);
   struct stat status;
   ASSERT_EQ(stat(file.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, c.expected) << std::oct << (status.st_mode & 07777);
+  struct stat plain_status;
+  ASSERT_EQ(stat(path("saves/plain").c_str(), &plain_status), 0);
+  mode_t expected = c.default_acl != nullptr ? plain_status.st_mode & 07777 : c.expected;
+  EXPECT_EQ(status.st_mode & 07777, expected) << std::oct << (status.st_mode & 07777);
+  if (c.default_acl != nullptr) {
+    EXPECT_EQ(attributes_of(file), attributes_of(path("saves/plain")))
+        << "the ACL differs from a plain create's";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveGameFile, SavePermissions,
@@ -472,7 +651,11 @@ INSTANTIATE_TEST_SUITE_P(SaveGameFile, SavePermissions,
                                            ModeCase{"EarlierOthersOnly", 0604, 077, 0604},
                                            ModeCase{"EarlierReadOnly", 0444, 022, 0444},
                                            ModeCase{"NewFileUnderUsualMask", -1, 022, 0644},
-                                           ModeCase{"NewFileUnderPrivateMask", -1, 077, 0600}),
+                                           ModeCase{"NewFileUnderPrivateMask", -1, 077, 0600},
+                                           // A default ACL sets aside the umask; the group's
+                                           // bits are the mask, read and write.
+                                           ModeCase{"NewFileUnderADefaultAcl", -1, 077, 0,
+                                                    "u::rw-,u:4242:rw-,g::r--,m::rw-,o::---"}),
                          case_name<ModeCase>);
 
 TEST_F(SaveGameFile, PipeIsWrittenInPlace) {
@@ -567,10 +750,11 @@ std::string saved_form(const std::vector<std::string>& words, const std::vector<
 
 // A target made ready for a case.
 struct Target {
-  std::string path;                // the name typed
-  std::vector<std::string> names;  // every name the file goes by, path first
-  std::string bytes;               // what the file held before
-  int reader = -1;                 // the reading end of a pipe, held by the test
+  std::string path;                   // the name typed
+  std::vector<std::string> names;     // every name the file goes by, path first
+  std::string bytes;                  // what the file held before
+  int reader = -1;                    // the reading end of a pipe, held by the test
+  const char* unsupported = nullptr;  // why the file system cannot hold this target
 };
 
 // Makes a file with the given bytes, owner and mode.
@@ -609,16 +793,19 @@ struct TargetCase {
   mode_t mode;
   Owner owner = Owner::saver;
   nlink_t links = 1;
-  bool at_once = false;  // answered within a second
-  int loaded_words = 0;  // words held after a load
-  int loaded_found = 0;  // of which found
+  bool at_once = false;              // answered within a second
+  bool plain_write_decides = false;  // when a plain write is refused (by the system's rules
+                                     // for links in shared directories), so is the save
+  int loaded_words = 0;              // words held after a load
+  int loaded_found = 0;              // of which found
 };
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 // What a save or a load did, as the process that made it saw it.
 struct Outcome {
-  bool unreachable = false;  // the saver could not reach the target's directory
+  bool unreachable = false;          // the saver could not reach the target's directory
+  bool plain_write_refused = false;  // an open for writing, as a shell's redirection makes it, failed
   int result = 0;
   std::string message;
   int in_progress = 0;
@@ -631,7 +818,7 @@ struct Outcome {
 // when the reader is to leave, reads 1000 bytes of the pipe and closes it while the child
 // saves. Returns what the child saw and what the reader received.
 Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int reader, bool reader_leaves,
-                        std::string* received) {
+                        bool probe, std::string* received) {
   int report[2];
   EXPECT_EQ(pipe(report), 0);
   pid_t child = fork();
@@ -648,6 +835,12 @@ Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int rea
     if (access(fs::path(path).parent_path().c_str(), X_OK) != 0) {
       text = "unreachable\n";
     } else {
+      if (probe) {
+        // The target exists, so this open neither makes nor changes anything.
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY, 0666);
+        text = fd < 0 ? "refused\n" : "allowed\n";
+        if (fd >= 0) close(fd);
+      }
       alarm(30);  // a save that waits for ever ends the child, and the case fails
       auto start = std::chrono::steady_clock::now();
       int result = load ? load_game_file(path.c_str()) : save_game_file(path.c_str());
@@ -695,6 +888,10 @@ Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int rea
     outcome.unreachable = true;
     return outcome;
   }
+  if (first == "refused" || first == "allowed") {
+    outcome.plain_write_refused = first == "refused";
+    std::getline(lines, first);
+  }
   outcome.result = atoi(first.c_str());
   lines >> outcome.in_progress >> outcome.words >> outcome.found >> outcome.milliseconds;
   lines.ignore(1);
@@ -710,8 +907,11 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   // Every user may pass through the test's directory; what lies in it decides the rest.
   ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
   Target target = c.prepare(directory, c.saver);
+  if (target.unsupported != nullptr) GTEST_SKIP() << target.unsupported;
   std::string parent = fs::path(target.path).parent_path();
   std::set<std::string> before = entries(parent);
+  std::map<std::string, std::map<std::string, std::string>> attributes;
+  for (const std::string& name : target.names) attributes[name] = attributes_of(name);
 
   std::vector<std::string> words =
       c.words == 3 ? std::vector<std::string>{"CAT", "DOG", "GOD"} : descending_words(c.words);
@@ -719,13 +919,17 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   set_game(letters, words, found);
   if (c.load) game_in_progress = 0;
   std::string received;
-  Outcome outcome = save_or_load_as(c.saver, target.path, c.load, target.reader, c.reader_leaves, &received);
+  Outcome outcome = save_or_load_as(c.saver, target.path, c.load, target.reader, c.reader_leaves,
+                                    c.plain_write_decides, &received);
   if (target.reader >= 0 && !c.reader_leaves) close(target.reader);
   if (outcome.unreachable) GTEST_SKIP() << "user " << uid_of(c.saver) << " cannot reach " << parent;
+  bool refused = c.plain_write_decides && outcome.plain_write_refused;
+  Holds holds = refused ? Holds::earlier : c.holds;
 
-  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.result, refused ? -1 : c.result);
   char message[512];
-  snprintf(message, sizeof message, c.message, target.path.c_str());
+  snprintf(message, sizeof message, refused ? "Can't open file [%s] for writing !!" : c.message,
+           target.path.c_str());
   EXPECT_EQ(outcome.message, message);
   if (c.at_once) {
     EXPECT_LT(outcome.milliseconds, 1000) << "the answer took " << outcome.milliseconds << " ms";
@@ -748,12 +952,13 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
     SCOPED_TRACE(name);
     struct stat status;
     ASSERT_EQ(lstat(name.c_str(), &status), 0);
-    if (c.holds == Holds::pipe) {
+    if (holds == Holds::pipe) {
       EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
     } else {
       ASSERT_TRUE(S_ISREG(status.st_mode));
-      EXPECT_EQ(read_file(name), c.holds == Holds::game ? game : target.bytes);
+      EXPECT_EQ(read_file(name), holds == Holds::game ? game : target.bytes);
     }
+    EXPECT_EQ(attributes_of(name), attributes[name]) << "the extended attributes or the ACL changed";
     EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << (status.st_mode & 07777);
     EXPECT_EQ(status.st_uid, c.owner == Owner::other ? other_user : uid_of(c.saver));
     EXPECT_EQ(status.st_nlink, c.links);
@@ -764,6 +969,60 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
 INSTANTIATE_TEST_SUITE_P(
     SaveGameFile, SaveTarget,
     ::testing::Values(
+        TargetCase{.name = "LinkToAFileTheSaverMayNotWriteIsRefused",
+                   .saver = Saver::unprivileged,
+                   .needs_root = true,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         // The saver's own directory holds the link; the file it leads to is
+                         // another user's, in a directory the saver may only read.
+                         fs::create_directory(d + "/home");
+                         EXPECT_EQ(chown((d + "/home").c_str(), uid_of(s), gid_of(s)), 0);
+                         fs::create_directory(d + "/locked");
+                         Target made =
+                             make_file(d + "/locked/game.sav", earlier_game, other_user, other_user, 0644);
+                         fs::create_symlink("../locked/game.sav", d + "/home/game.sav");
+                         return Target{d + "/home/game.sav", {made.path}, made.bytes};
+                       },
+                   .result = -1,
+                   .message = "Can't open file [%s] for writing !!",
+                   .holds = Holds::earlier,
+                   .mode = 0644,
+                   .owner = Owner::other},
+        TargetCase{.name = "LinkPlantedInASharedDirectoryIsFollowedOnlyWhereAPlainWriteIs",
+                   .needs_root = true,
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         // Another user's link in a sticky directory that everyone may write,
+                         // to a file of the saver's elsewhere: the system decides, by its rules
+                         // for such links, whether a plain write may follow it.
+                         fs::create_directory(d + "/shared");
+                         chmod((d + "/shared").c_str(), 01777);
+                         Target made = make_file(d + "/real.sav", earlier_game, uid_of(s), gid_of(s), 0644);
+                         fs::create_symlink("../real.sav", d + "/shared/game.sav");
+                         EXPECT_EQ(lchown((d + "/shared/game.sav").c_str(), other_user, other_user), 0);
+                         return Target{d + "/shared/game.sav", {made.path}, made.bytes};
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0644,
+                   .plain_write_decides = true},
+        TargetCase{.name = "FileWithAnAclEntryAndAUserAttributeKeepsBoth",
+                   .prepare =
+                       [](const std::string& d, Saver s) {
+                         Target made = make_file(d + "/game.sav", earlier_game, uid_of(s), gid_of(s), 0640);
+                         // The mask gives the group's bits: read and write.
+                         if (!set_acl(made.path, "u::rw-,u:4242:rw-,g::r--,m::rw-,o::---", ACL_TYPE_ACCESS) ||
+                             setxattr(made.path.c_str(), "user.origin", "a test", 6, 0) != 0) {
+                           made.unsupported = "the file system holds no ACL or user attribute";
+                         }
+                         return made;
+                       },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0660},
         TargetCase{.name = "ReadOnlyFileIsRefusedAndKept",
                    .saver = Saver::unprivileged,
                    .prepare =
@@ -804,7 +1063,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .message = "",
                    .holds = Holds::game,
                    .mode = 0666,
-                   .owner = Owner::other},
+                   .owner = Owner::other,
+                   // The system may refuse another user's file there even to a plain write.
+                   .plain_write_decides = true},
         TargetCase{.name = "OtherUsersFileSavedByRootKeepsItsOwner",
                    .needs_root = true,
                    .prepare =
@@ -871,19 +1132,20 @@ INSTANTIATE_TEST_SUITE_P(
                    .message = "Not a saved game file [%s] !!",
                    .holds = Holds::earlier,
                    .mode = 0644},
-        TargetCase{.name = "GameOfAsManyWordsAsTheCountersHoldLoads",
-                   .load = true,
-                   .prepare =
-                       [](const std::string& d, Saver s) {
-                         return make_file(d + "/big.sav", large_saved_game(letters, 32767, 10), uid_of(s),
-                                          gid_of(s), 0644);
-                       },
-                   .result = 0,
-                   .message = "",
-                   .holds = Holds::earlier,
-                   .mode = 0644,
-                   .loaded_words = 32767,
-                   .loaded_found = 3277}),
+        TargetCase{
+            .name = "GameOfAsManyWordsAsTheCountersHoldLoads",
+            .load = true,
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return make_file(d + "/big.sav", large_saved_game(letters, 32767, 10), uid_of(s), gid_of(s),
+                                   0644);
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::earlier,
+            .mode = 0644,
+            .loaded_words = 32767,
+            .loaded_found = 3277}),
     case_name<TargetCase>);
 
 // --- The order of a save's steps, and its failures ---------------------------
@@ -898,6 +1160,8 @@ struct StepCase {
   const char* failing_call = "";  // the call that fails, if any
   const char* failing_on = "";    // what it fails on: "file", "directory" or "" for any
   int error = 0;
+  long bytes_written = -1;  // writes to the file fail with error after this many bytes
+  int times = -1;           // how many calls (or writes) fail; -1: every one
   int16_t result;
   std::vector<std::string> calls;  // each call with what it was made on
   bool holds_game;                 // else the path holds what it held before
@@ -916,7 +1180,9 @@ TEST_P(SaveSteps, ReachTheDiskInOrderAndNeverFallBackAfterAFullDisk) {
   if (c.before == Before::linked_file) fs::create_hard_link(file, path("copy.sav"));
   std::set<std::string> names_before = entries(directory);
   set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  if (c.failing_call[0] != '\0') file_calls::fail(c.failing_call, c.failing_on, c.error);
+  if (c.failing_call[0] != '\0')
+    file_calls::fail(c.failing_call, c.failing_on, c.error, c.bytes_written < 0 ? c.times : -1);
+  if (c.bytes_written >= 0) file_calls::fail_writes_after(c.bytes_written, ENOSPC, c.times);
 
   file_calls::start();
   int16_t result = save_game_file(file.c_str());
@@ -924,18 +1190,27 @@ TEST_P(SaveSteps, ReachTheDiskInOrderAndNeverFallBackAfterAFullDisk) {
   file_calls::clear_failures();
 
   EXPECT_EQ(result, c.result);
-  EXPECT_EQ(message_line(), c.result == 0 ? "" : "Can't open file [" + file + "] for writing !!");
+  if (c.result == save_damaged_file) {
+    EXPECT_EQ(message_line(),
+              quoted_message("Couldn't save game to file [%s]: the file is damaged", file.c_str()));
+  } else {
+    EXPECT_EQ(message_line(), c.result == 0 ? "" : "Can't open file [" + file + "] for writing !!");
+  }
+  std::string before_bytes = c.before == Before::nothing ? "" : earlier;
   std::vector<std::string> made;
+  std::set<std::string> seen;
   for (const file_calls::Call& call : calls) {
-    made.push_back(call.name + (call.name == "rename" ? "" : " " + call.on));
-    if (call.on != "file") continue;
+    made.push_back(call.name + (call.name == "renameat" ? "" : " " + call.on));
+    // The first of each call on the file is a step of the save; later ones put old bytes back.
+    if (call.on != "file" || !seen.insert(call.name).second || c.bytes_written >= 0) continue;
     SCOPED_TRACE(call.name);
     // Nothing is overwritten before room is reserved, the new game is written whole before
     // the file is cut to its length, and a sync sees the whole new game and nothing else.
     if (call.name == "fallocate") {
-      EXPECT_EQ(call.contents, earlier);
+      EXPECT_EQ(call.contents, before_bytes);
     } else if (call.name == "ftruncate") {
-      EXPECT_EQ(call.contents, three_word_game + earlier.substr(strlen(three_word_game)));
+      EXPECT_EQ(call.contents, three_word_game + before_bytes.substr(
+                                                     std::min(before_bytes.size(), strlen(three_word_game))));
     } else if (call.name == "fsync") {
       EXPECT_EQ(call.contents, three_word_game);
     }
@@ -943,25 +1218,49 @@ TEST_P(SaveSteps, ReachTheDiskInOrderAndNeverFallBackAfterAFullDisk) {
   EXPECT_EQ(made, c.calls);
   if (c.holds_game) {
     EXPECT_EQ(read_file(file), three_word_game);
+  } else if (c.result == save_damaged_file) {
+    EXPECT_NE(read_file(file), earlier);
   } else {
-    EXPECT_EQ(read_file(file), c.before == Before::nothing ? "" : earlier);
+    EXPECT_EQ(read_file(file), before_bytes);
   }
   if (c.before == Before::linked_file) {
     EXPECT_EQ(read_file(path("copy.sav")), read_file(file)) << "the two names no longer share the file";
   }
   std::set<std::string> names_after = names_before;
+  // A file the save made goes again when the save fails.
   if (c.before == Before::nothing && c.result == 0) names_after.insert("game.sav");
   EXPECT_EQ(entries(directory), names_after) << "a temporary file was left or the target lost";
   EXPECT_EQ(game_in_progress, 1);
 }
 
-const std::vector<std::string> replace_steps = {"mkostemp directory", "fsync file", "rename",
-                                                "fsync directory"};
+// Steps one after the other.
+std::vector<std::string> steps(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const std::vector<std::string> rename_steps = {"openat directory", "fsync file", "linkat directory",
+                                               "renameat"};
+const std::vector<std::string> replace_steps = steps({rename_steps, {"fsync directory"}});
 const std::vector<std::string> in_place_steps = {"fallocate file", "ftruncate file", "fsync file"};
+// The old bytes put back after a failure in place: the file cut to its old length, synced.
+const std::vector<std::string> restore_steps = {"ftruncate file", "fsync file"};
+
+// A rename that the directory or the mount refuses, after which the save goes in place.
+StepCase rename_refused(const char* name, int error) {
+  return StepCase{.name = name,
+                  .before = Before::file,
+                  .failing_call = "renameat",
+                  .error = error,
+                  .result = 0,
+                  .calls = steps({rename_steps, in_place_steps}),
+                  .holds_game = true};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     SaveGameFile, SaveSteps,
-    ::testing::Values(StepCase{.name = "NewFileIsSyncedThenRenamedThenItsDirectorySynced",
+    ::testing::Values(StepCase{.name = "NewFileIsSyncedThenNamedThenRenamedThenItsDirectorySynced",
                                .before = Before::nothing,
                                .result = 0,
                                .calls = replace_steps,
@@ -990,14 +1289,21 @@ INSTANTIATE_TEST_SUITE_P(
                                .failing_on = "file",
                                .error = EIO,
                                .result = -1,
-                               .calls = {"mkostemp directory", "fsync file"},
+                               .calls = {"openat directory", "fsync file"},
                                .holds_game = false},
                       StepCase{.name = "FullDiskWhenMakingTheNewFileIsNotWrittenInPlace",
                                .before = Before::file,
-                               .failing_call = "mkostemp",
+                               .failing_call = "openat",
                                .error = ENOSPC,
                                .result = -1,
-                               .calls = {"mkostemp directory"},
+                               .calls = {"openat directory"},
+                               .holds_game = false},
+                      StepCase{.name = "FullDiskForANewNameLeavesNoFileThere",
+                               .before = Before::nothing,
+                               .failing_call = "openat",
+                               .error = ENOSPC,
+                               .result = -1,
+                               .calls = {"openat directory"},
                                .holds_game = false},
                       StepCase{.name = "QuotaWhenSyncingIsNotWrittenInPlace",
                                .before = Before::file,
@@ -1005,37 +1311,47 @@ INSTANTIATE_TEST_SUITE_P(
                                .failing_on = "file",
                                .error = EDQUOT,
                                .result = -1,
-                               .calls = {"mkostemp directory", "fsync file"},
+                               .calls = {"openat directory", "fsync file"},
                                .holds_game = false},
                       StepCase{.name = "FailedRenameIsNotWrittenInPlace",
                                .before = Before::file,
-                               .failing_call = "rename",
+                               .failing_call = "renameat",
                                .error = EIO,
                                .result = -1,
-                               .calls = {"mkostemp directory", "fsync file", "rename"},
+                               .calls = rename_steps,
                                .holds_game = false},
-                      StepCase{.name = "NewPathThatCannotBeMadeIsRefused",
-                               .before = Before::nothing,
-                               .failing_call = "mkostemp",
-                               .error = EACCES,
-                               .result = -1,
-                               .calls = {"mkostemp directory"},
-                               .holds_game = false},
-                      StepCase{
-                          .name = "DirectoryRefusingTheNewFileIsWrittenInPlace",
-                          .before = Before::file,
-                          .failing_call = "mkostemp",
-                          .error = EACCES,
-                          .result = 0,
-                          .calls = {"mkostemp directory", "fallocate file", "ftruncate file", "fsync file"},
-                          .holds_game = true},
-                      StepCase{.name = "RenameRefusedIsWrittenInPlace",
+                      StepCase{.name = "FailedNamingIsNotWrittenInPlace",
                                .before = Before::file,
-                               .failing_call = "rename",
-                               .error = EPERM,
+                               .failing_call = "linkat",
+                               .error = ENOSPC,
+                               .result = -1,
+                               .calls = {"openat directory", "fsync file", "linkat directory"},
+                               .holds_game = false},
+                      StepCase{.name = "NewNameTheDirectoryWillNotReplaceIsWrittenInPlace",
+                               .before = Before::nothing,
+                               .failing_call = "openat",
+                               .error = EACCES,
                                .result = 0,
-                               .calls = {"mkostemp directory", "fsync file", "rename", "fallocate file",
-                                         "ftruncate file", "fsync file"},
+                               .calls = steps({{"openat directory"}, in_place_steps}),
+                               .holds_game = true},
+                      StepCase{.name = "DirectoryRefusingTheNewFileIsWrittenInPlace",
+                               .before = Before::file,
+                               .failing_call = "openat",
+                               .error = EACCES,
+                               .result = 0,
+                               .calls = steps({{"openat directory"}, in_place_steps}),
+                               .holds_game = true},
+                      rename_refused("RenameRefusedIsWrittenInPlace", EPERM),
+                      rename_refused("FileMountedOnItsOwnIsWrittenInPlace", EBUSY),
+                      rename_refused("RenameAcrossDevicesIsWrittenInPlace", EXDEV),
+                      StepCase{.name = "FileSystemWithoutUnnamedFilesGetsANamedOne",
+                               .before = Before::file,
+                               .failing_call = "openat",
+                               .error = EOPNOTSUPP,
+                               .times = 1,
+                               .result = 0,
+                               .calls = {"openat directory", "openat directory", "fsync file", "renameat",
+                                         "fsync directory"},
                                .holds_game = true},
                       StepCase{.name = "NoRoomInPlaceLeavesTheFileUntouched",
                                .before = Before::linked_file,
@@ -1051,13 +1367,31 @@ INSTANTIATE_TEST_SUITE_P(
                                .result = 0,
                                .calls = in_place_steps,
                                .holds_game = true},
-                      StepCase{.name = "SyncFailingInPlaceIsReported",
+                      StepCase{.name = "SyncFailingInPlacePutsTheOldBytesAndLengthBack",
                                .before = Before::linked_file,
                                .failing_call = "fsync",
                                .error = EIO,
+                               .times = 1,
                                .result = -1,
-                               .calls = in_place_steps,
-                               .holds_game = true}),
+                               .calls = steps({in_place_steps, restore_steps}),
+                               .holds_game = false},
+                      StepCase{.name = "FullDiskPartWayInPlacePutsTheOldBytesBackOnEveryName",
+                               .before = Before::linked_file,
+                               .failing_call = "fallocate",
+                               .error = EOPNOTSUPP,
+                               .bytes_written = 10,
+                               .times = 1,
+                               .result = -1,
+                               .calls = steps({{"fallocate file"}, restore_steps}),
+                               .holds_game = false},
+                      StepCase{.name = "OldBytesThatCannotBePutBackAreReportedAsDamage",
+                               .before = Before::linked_file,
+                               .failing_call = "fallocate",
+                               .error = EOPNOTSUPP,
+                               .bytes_written = 10,
+                               .result = save_damaged_file,
+                               .calls = {"fallocate file"},
+                               .holds_game = false}),
     case_name<StepCase>);
 
 }  // namespace

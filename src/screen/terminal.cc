@@ -53,9 +53,18 @@ constexpr EndingSignal ending_signals[] = {
 // The terminal is gone (end of file, hang-up): reading again would only spin.
 [[noreturn]] void exit_input_gone() { exit_fatal("tessary: the keyboard input has closed"); }
 
+// Whether ending signals wait (a save is writing a file), and the first one that came.
+volatile sig_atomic_t ending_held = 0;
+volatile sig_atomic_t held_signal = 0;
+
 // Hands the terminal back as it was and ends the program; only calls that are safe in a
-// signal handler.
+// signal handler. While signals are held the first is kept for later, and a second of the
+// same kind ends the program at once.
 void end_by_signal(int number) {
+  if (ending_held && held_signal != number) {
+    if (held_signal == 0) held_signal = number;
+    return;
+  }
   if (modes_saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
   ssize_t ignored = write(STDOUT_FILENO, leave_text, leave_length);
   for (const EndingSignal& s : ending_signals) {
@@ -236,6 +245,16 @@ void open_terminal() {
             screen_lines, min_screen_columns, min_screen_lines);
     exit(1);
   }
+}
+
+void hold_ending_signals() {
+  held_signal = 0;
+  ending_held = 1;
+}
+
+void release_ending_signals() {
+  ending_held = 0;
+  if (held_signal != 0) end_by_signal(held_signal);
 }
 
 void exit_fatal(const char* text) {

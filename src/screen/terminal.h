@@ -20,6 +20,14 @@ constexpr int key_unknown = KEY_MAX + 1;
 // needs, writes one line on standard error and exits with status 1 before drawing anything.
 void open_terminal();
 
+// Makes the signals that end the game wait until release_ending_signals(), so that a
+// save is finished or undone first; a second signal of the same kind still ends it at once.
+void hold_ending_signals();
+
+// Lets the signals that end the game act again; one that came while they were held ends
+// the program now, as it would have then.
+void release_ending_signals();
+
 // Leaves curses, writes one line on standard error and exits with status 1.
 [[noreturn]] void exit_fatal(const char* text);
 

@@ -175,7 +175,9 @@ int16_t draw_board() {
   for (int i = 0; i < board_rows; i++) {
     for (int j = 0; j < board_cols; j++) {
       wmove(boardwin, letter_row + letter_row_step * i, letter_column + letter_column_step * j);
-      waddch(boardwin, static_cast<unsigned char>(board[i][j].letter));
+      // A loaded matrix may hold any byte; one cell shows one printable character.
+      char letter = board[i][j].letter;
+      waddch(boardwin, letter >= ' ' && letter <= '~' ? static_cast<chtype>(letter) : '?');
     }
   }
   show_window(boardwin);

@@ -3,6 +3,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "screen/messages.h"
@@ -11,10 +13,23 @@
 
 namespace {
 
-// Empties listwin down to its frame.
+// Empties listwin down to its frame, sending only its own rectangle to the terminal.
 void clear_list_window() {
-  wclear(listwin);
+  werase(listwin);
   frame_window(listwin);
+}
+
+// The most characters of a word that a column can show: from column 1 to the frame.
+int longest_shown() { return list_window_width - 2; }
+
+// Whether a word is too long for any column; such a word is shown cut, at the top left of
+// a page of its own.
+bool is_overlong(int len) { return len > longest_shown(); }
+
+// Writes a word at row and column, no more of it than a column can show.
+void write_word(int row, int column, const char* word) {
+  wmove(listwin, row, column);
+  waddnstr(listwin, word, longest_shown());
 }
 
 }  // namespace
@@ -27,11 +42,18 @@ int16_t list_window_add(const char* word, int16_t reset) {
     list_window_widest = 0;
     show_window(listwin);
   }
-  int16_t len = static_cast<int16_t>(strlen(word));
-  if (len == 0) return 0;
+  size_t full_length = strlen(word);
+  if (full_length == 0) return 0;
+  if (is_overlong(static_cast<int>(std::min<size_t>(full_length, INT16_MAX)))) {
+    // Only an empty page has room for it.
+    if (list_window_row != 1 || list_window_column != 1) clear_list_window();
+    list_window_row = 1;
+    list_window_column = 1;
+    full_length = static_cast<size_t>(longest_shown());
+  }
+  auto len = static_cast<int16_t>(full_length);
   if (len > list_window_widest) list_window_widest = len;
-  wmove(listwin, list_window_row, list_window_column);
-  waddstr(listwin, word);
+  write_word(list_window_row, list_window_column, word);
   show_window(listwin);
   list_window_row++;
   if (list_window_row >= list_window_height - 1) {
@@ -57,13 +79,16 @@ int16_t show_word_list(WordList list) {
   int widest = 0;
   clear_list_window();
   for (WordNode* node = list; node != nullptr; node = node->next) {
-    int len = static_cast<int>(strlen(node->word));
+    int len = static_cast<int>(std::min<size_t>(strlen(node->word), INT16_MAX));
+    bool overlong = is_overlong(len);
+    if (overlong) len = longest_shown();
     if (row >= list_window_height - 1) {
       row = 1;
       column = column + widest + 2;
       widest = len;
     }
-    if (column + len >= list_window_width) {
+    // A word too long for any column has only an empty page's top left corner.
+    if (column + len >= list_window_width || (overlong && (row != 1 || column != 1))) {
       show_window(listwin);
       show_message("Press a key to see more...");
       read_key(cmdwin);
@@ -73,8 +98,7 @@ int16_t show_word_list(WordList list) {
       widest = len;
     }
     if (len > widest) widest = len;
-    wmove(listwin, row, column);
-    waddstr(listwin, node->word);
+    write_word(row, column, node->word);
     row++;
   }
   show_window(listwin);

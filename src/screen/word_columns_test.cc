@@ -126,38 +126,36 @@ TEST_F(WordColumns, AddMeasuresTheNextColumnFromTheWordThatEndedTheLastOne) {
   expect_words_at(words, {1, 11, 21}, 0, words.size());
 }
 
-TEST_F(WordColumns, AddErasesAWordThatReachesTheFrameColumn) {
+TEST_F(WordColumns, AddCutsAWordTooLongForAnyColumnToAPageOfItsOwn) {
   struct Case {
     const char* name;
     size_t length;
-    bool stays;
+    bool fits;  // else only its first 78 characters show, alone at the top left
   };
   const Case cases[] = {
       {"a word ending just left of the frame", 78, true},
-      {"a word running into the frame column", 79, false},
-      {"a word running past the frame", 90, false},
+      {"a word one character too long for any column", 79, false},
+      {"a word far too long", 90, false},
   };
-  record_screen_output();
   for (const Case& c : cases) {
     list_window_add("", 1);
     list_window_add("ABC", 0);
     std::string word;
     for (size_t i = 0; i < c.length; i++) word += static_cast<char>('A' + i % 26);
-    size_t sent = screen_output().size();
     list_window_add(word.c_str(), 0);
-    // Either way the word reached the terminal before anything was erased.
-    EXPECT_NE(screen_output().find(word.substr(0, 40), sent), std::string::npos) << c.name;
-    if (c.stays) {
+    if (c.fits) {
       EXPECT_EQ(row_text(1, 1), "ABC") << c.name << "\n" << list_window_dump();
       EXPECT_EQ(row_text(2, 1), word) << c.name << "\n" << list_window_dump();
-      EXPECT_EQ(list_window_row, 3) << c.name;
     } else {
-      EXPECT_TRUE(list_window_empty()) << c.name << "\n" << list_window_dump();
-      list_window_add("DEF", 0);
-      EXPECT_EQ(row_text(1, 1), "DEF") << c.name << "\n" << list_window_dump();
-      // The erased word still sets how far on the next column starts.
-      EXPECT_EQ(list_window_widest, static_cast<int16_t>(c.length)) << c.name;
+      EXPECT_EQ(row_text(1, 1), word.substr(0, 78)) << c.name << "\n" << list_window_dump();
+      EXPECT_EQ(window_text(listwin, 1, 79, 1), window_text(listwin, 2, 79, 1))
+          << c.name << ": the frame was written over";
+      EXPECT_EQ(row_text(2, 1), "") << c.name << "\n" << list_window_dump();
     }
+    EXPECT_EQ(list_window_widest, 78) << c.name;
+    // The next word goes below it, by the usual rules.
+    list_window_add("DEF", 0);
+    EXPECT_EQ(row_text(c.fits ? 3 : 2, 1), "DEF") << c.name << "\n" << list_window_dump();
   }
 }
 
@@ -222,6 +220,22 @@ TEST_F(WordColumns, ShowListTurnsThePageBeforeAWordWouldReachTheFrame) {
       EXPECT_EQ(row_text(1, 76), "") << list_window_dump();
     } else {
       EXPECT_EQ(row_text(1), "ZZZZ") << list_window_dump();
+    }
+  });
+  EXPECT_EQ(waits, 2);
+}
+
+TEST_F(WordColumns, ShowListCutsAWordTooLongForAnyColumnToAPageOfItsOwn) {
+  std::string too_long(100, 'Q');
+  std::vector<std::string> words = {"AAA", "AAB", too_long, "ZZZ"};
+  int waits = show_list(words, [&](int wait) {
+    if (wait == 0) {
+      EXPECT_EQ(message_line(), "Press a key to see more...");
+      EXPECT_EQ(row_text(1, 1), "AAA") << list_window_dump();
+      EXPECT_EQ(row_text(3, 1), "") << list_window_dump();
+    } else {
+      EXPECT_EQ(row_text(1, 1), too_long.substr(0, 78)) << list_window_dump();
+      EXPECT_EQ(row_text(2, 1), "ZZZ") << list_window_dump();
     }
   });
   EXPECT_EQ(waits, 2);

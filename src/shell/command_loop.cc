@@ -69,7 +69,8 @@ int show_menu() {
   do {
     key = read_key(cmdwin);
   } while (!is_plain_key(key) || key == 0 || strchr(menu_keys, key) == nullptr);
-  wclear(menuwin);
+  // Blanks the menu's own rectangle: a clear would send the whole screen again.
+  werase(menuwin);
   show_window(menuwin);
   delwin(menuwin);
   menuwin = nullptr;

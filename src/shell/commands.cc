@@ -78,7 +78,9 @@ int16_t save_command() {
   }
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
-  if (save_game_file(expand_home(name).c_str()) < 0)
+  // A save that damaged its file has said so; any other failure left the file as it was.
+  int16_t saved = save_game_file(expand_home(name).c_str());
+  if (saved < 0 && saved != save_damaged_file)
     show_message(quoted_message("Couldn't save game to file [%s]\n", name).c_str());
   return 0;
 }

@@ -18,9 +18,6 @@ namespace {
 
 constexpr size_t line_buffer_size = 256;
 
-// Compares the n letters with the start of a stored word, as strncmp does.
-int compare_start(const char* letters, size_t n, const char* word) { return strncmp(letters, word, n); }
-
 // The lines of a dictionary file, read one at a time into the line buffer.
 struct LineSource {
   TextReader* reader;
@@ -394,30 +391,3 @@ int16_t load_dictionary_named(const char* path, const char* name) {
 }
 
 int16_t load_dictionary(const char* path) { return load_dictionary_named(path, path); }
-
-int16_t dict_lookup(const char* letters) {
-  if (dictionary.block_count == 0) return 0;
-  size_t n = strlen(letters);
-  if (compare_start(letters, n, dictionary.blocks[0].text) < 0) return 0;
-  const DictBlock* chosen = nullptr;
-  for (int i = 0; i < dictionary.block_count; i++) {
-    const DictBlock& block = dictionary.blocks[i];
-    if (block.word_count > 0 && compare_start(letters, n, block.text) >= 0 &&
-        compare_start(letters, n, block.last_word) <= 0) {
-      chosen = &block;
-      break;
-    }
-  }
-  if (chosen == nullptr) return 0;
-  int16_t result = 0;
-  const char* word = chosen->text;
-  for (int i = 0; i < chosen->word_count; i++) {
-    int compared = compare_start(letters, n, word);
-    size_t word_length = strlen(word);
-    if (compared == 0) result |= (word_length == n) ? lookup_word : lookup_prefix;
-    if (compared < 0) break;
-    if (result == (lookup_word | lookup_prefix)) break;
-    word += word_length + 1;
-  }
-  return result;
-}

@@ -2,6 +2,7 @@
 #ifndef TESSARY_WORDS_DICTIONARY_H
 #define TESSARY_WORDS_DICTIONARY_H
 
+#include <cstddef>
 #include <cstdint>
 
 // dict_lookup result flags.
@@ -30,7 +31,33 @@ int16_t word_acceptable(const char* text, int16_t length);
 // Returns the number of stored words.
 uint32_t dict_word_count();
 
-// Returns lookup_word and/or lookup_prefix for upper-case letters, 0 for neither.
+// Returns lookup_word and/or lookup_prefix for upper-case letters, 0 for neither. Only the
+// block that holds the first stored word not sorting before the letters is searched, so a
+// whole word that ends its block is not seen as the start of the next block's words.
+// Allocates nothing and copies nothing.
 int16_t dict_lookup(const char* letters);
+
+// A run of stored words in ascending order, possibly across blocks: from the word at first
+// in block first_block up to end in block end_block, which is just past the zero byte of
+// the run's last word (the start of a block's text when none of the run lies in it).
+struct DictRange {
+  int16_t first_block;
+  int16_t end_block;
+  const char* first;
+  const char* end;
+};
+
+// Sets range to every stored word: the words that begin with no letters.
+void dict_range_all(DictRange* range);
+
+// Returns whether a range holds no word.
+bool dict_range_empty(const DictRange* range);
+
+// Narrows range, words that all begin with the same length letters, to the words of it whose
+// next character is letter, in child (empty when there are none); returns lookup_word when
+// one of them is exactly the longer letters, otherwise 0. Every block counts here, so for
+// the longer letters it tells, as dict_lookup does, whether they are a whole word and whether
+// any stored word begins with them; only its search is shorter.
+int16_t dict_range_narrow(const DictRange* range, size_t length, char letter, DictRange* child);
 
 #endif

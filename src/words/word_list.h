@@ -21,6 +21,9 @@ WordList list_insert(const char* word, WordList head);
 // list in one step per word.
 WordNode* list_insert_from(WordList* head, WordNode* start, const char* word, int16_t* added);
 
+// The most words a game may hold: the counters of play are 16-bit.
+constexpr int16_t max_game_words = INT16_MAX;
+
 // Returns 1 when the list holds a word equal to word, otherwise 0.
 int16_t list_contains(const char* word, WordList head);
 

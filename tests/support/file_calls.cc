@@ -6,16 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 extern "C" {
-int __real_mkostemp(char* name, int flags);
+int __real_openat(int directory, const char* name, int flags, ...);
+int __real_linkat(int from_directory, const char* from, int to_directory, const char* to, int flags);
+int __real_renameat(int from_directory, const char* from, int to_directory, const char* to);
+ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 int __real_ftruncate(int fd, off_t length);
 int __real_fsync(int fd);
-int __real_rename(const char* from, const char* to);
 }
 
 namespace {
@@ -28,8 +31,23 @@ struct Failure {
   std::string name;
   std::string on;
   int error;
+  int left;  // calls still to fail; -1: every one
 };
 std::vector<Failure> failures;
+
+// An action to run before a call.
+struct Action {
+  std::string name;
+  std::string on;
+  std::function<void()> run;
+};
+std::vector<Action> actions;
+
+// Bytes that writes to regular files may still put (-1: no limit), and how many writes
+// fail after them, with what.
+long write_allowance = -1;
+int failing_writes = 0;
+int write_error = 0;
 
 // Names what a descriptor is open on.
 std::string kind_of(int fd) {
@@ -49,11 +67,15 @@ std::string contents_of(int fd) {
   return text.str();
 }
 
-// Records a call and tells whether it must fail; errno is set when it must.
+// Records a call, runs its actions and tells whether it must fail; errno is set when it must.
 bool record(const std::string& name, const std::string& on, int fd) {
   if (recording) calls.push_back({name, on, fd >= 0 && on == "file" ? contents_of(fd) : std::string()});
-  for (const Failure& failure : failures) {
-    if (failure.name == name && (failure.on.empty() || failure.on == on)) {
+  for (const Action& action : actions) {
+    if (action.name == name && (action.on.empty() || action.on == on)) action.run();
+  }
+  for (Failure& failure : failures) {
+    if (failure.name == name && (failure.on.empty() || failure.on == on) && failure.left != 0) {
+      if (failure.left > 0) failure.left--;
       errno = failure.error;
       return true;
     }
@@ -75,19 +97,68 @@ std::vector<Call> stop() {
   return calls;
 }
 
-void fail(const std::string& name, const std::string& on, int error) {
-  failures.push_back({name, on, error});
+void fail(const std::string& name, const std::string& on, int error, int times) {
+  failures.push_back({name, on, error, times});
 }
 
-void clear_failures() { failures.clear(); }
+void fail_writes_after(long allowed, int error, int times) {
+  write_allowance = allowed;
+  write_error = error;
+  failing_writes = times;
+}
+
+void on_call(const std::string& name, const std::string& on, std::function<void()> action) {
+  actions.push_back({name, on, std::move(action)});
+}
+
+void clear_failures() {
+  failures.clear();
+  actions.clear();
+  write_allowance = -1;
+  failing_writes = 0;
+}
 
 }  // namespace file_calls
 
 extern "C" {
 
-int __wrap_mkostemp(char* name, int flags) {
-  if (record("mkostemp", "directory", -1)) return -1;
-  return __real_mkostemp(name, flags);
+int __wrap_openat(int directory, const char* name, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, int));
+    va_end(arguments);
+    // Only a call that makes a file is a step of a save.
+    if (record("openat", kind_of(directory), -1)) return -1;
+  }
+  return __real_openat(directory, name, flags, mode);
+}
+
+int __wrap_linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
+  if (record("linkat", kind_of(to_directory), -1)) return -1;
+  return __real_linkat(from_directory, from, to_directory, to, flags);
+}
+
+int __wrap_renameat(int from_directory, const char* from, int to_directory, const char* to) {
+  if (record("renameat", to, -1)) return -1;
+  return __real_renameat(from_directory, from, to_directory, to);
+}
+
+ssize_t __wrap_write(int fd, const void* data, size_t size) {
+  if (write_allowance >= 0 && kind_of(fd) == "file") {
+    if (write_allowance == 0 && failing_writes != 0) {
+      if (failing_writes > 0 && --failing_writes == 0) write_allowance = -1;
+      errno = write_error;
+      return -1;
+    }
+    if (static_cast<size_t>(write_allowance) < size && write_allowance > 0)
+      size = static_cast<size_t>(write_allowance);
+    ssize_t written = __real_write(fd, data, size);
+    if (written > 0 && write_allowance > 0) write_allowance -= written;
+    return written;
+  }
+  return __real_write(fd, data, size);
 }
 
 int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
@@ -103,10 +174,5 @@ int __wrap_ftruncate(int fd, off_t length) {
 int __wrap_fsync(int fd) {
   if (record("fsync", kind_of(fd), fd)) return -1;
   return __real_fsync(fd);
-}
-
-int __wrap_rename(const char* from, const char* to) {
-  if (record("rename", to, -1)) return -1;
-  return __real_rename(from, to);
 }
 }

@@ -2,8 +2,10 @@
 // word-length, dictionary, load, save, give-up and cancel commands end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -208,6 +210,82 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true}),
     [](const ::testing::TestParamInfo<Transition>& test) { return std::string(test.param.name); });
+
+// Words traced on A to P by every path of two to seven cells, sorted: each path gives a word
+// of its own, so a dictionary of the first n of them gives a matrix of exactly n answers.
+std::vector<std::string> paths_of_distinct_letters(size_t n) {
+  std::vector<std::string> words;
+  std::function<void(int, int, std::string, int)> walk = [&](int r, int c, std::string path, int used) {
+    path += static_cast<char>('A' + 4 * r + c);
+    used |= 1 << (4 * r + c);
+    if (path.size() >= 2) words.push_back(path);
+    if (path.size() == 7) return;
+    for (int dr = -1; dr <= 1; dr++) {
+      for (int dc = -1; dc <= 1; dc++) {
+        int nr = r + dr;
+        int nc = c + dc;
+        if (nr >= 0 && nr < 4 && nc >= 0 && nc < 4 && !(used & (1 << (4 * nr + nc))))
+          walk(nr, nc, path, used);
+      }
+    }
+  };
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) walk(r, c, "", 0);
+  }
+  std::sort(words.begin(), words.end());
+  words.resize(n);
+  return words;
+}
+
+// Writes words one per line to a file in the game's directory.
+void write_words(GameSession& game, const std::string& name, const std::vector<std::string>& words) {
+  std::ofstream out(game.file(name));
+  for (const std::string& word : words) out << word << "\n";
+}
+
+TEST(Commands, MatrixOfMoreAnswersThanTheCountersHoldStartsNoGame) {
+  GameSession game(Env{{"TESSARYMATRIX", "ABCDEFGHIJKLMNOP"}});
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  std::vector<std::string> words = paths_of_distinct_letters(32768);
+  write_words(game, "paths.words", words);
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "paths.words\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [paths.words] loaded, with 32768 words."));
+
+  const std::string too_many = "This matrix has more than 32767 words, more than the game can count !!";
+  // Collecting so many words takes the finder a while in a build with sanitizers: wait for
+  // the message that ends it before the whole screen is checked.
+  auto finder_ends_with = [&](const std::string& text) {
+    return game.term.wait_until(
+        [&] {
+          return game.term.text(place::message_row, place::line_column, static_cast<int>(text.size())) ==
+                 text;
+        },
+        std::chrono::minutes(5));
+  };
+  game.term.type("p");
+  ASSERT_TRUE(finder_ends_with(too_many)) << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(too_many));
+  EXPECT_EQ(game.counters(), "Words:    0|Found:    0|Left:    0") << game.term.dump();
+  game.term.type("m");
+  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "abcdefghijklmnop\n"));
+  ASSERT_TRUE(finder_ends_with(too_many)) << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(too_many));
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("No game to save !!"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_game(false));
+
+  // One word fewer is a game the counters hold.
+  words.pop_back();
+  write_words(game, "fewer.words", words);
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "fewer.words\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [fewer.words] loaded, with 32767 words."));
+  game.term.type("p");
+  ASSERT_TRUE(finder_ends_with("Done.")) << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
+  EXPECT_EQ(game.term.text(place::words_row, place::panel_column, 12), "Words: 32767") << game.term.dump();
+}
 
 TEST(Commands, GiveUpShowsEveryWordPageByPageAndEndsTheGame) {
   // Every word of this dictionary can be traced on A to P, 113 three-letter words: 16

@@ -116,6 +116,21 @@ TEST(Game, PlaysToTheLastWord) {
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 
+TEST(Game, StartingFromTheMenuNeverClearsTheWholeScreen) {
+  Terminal term(options_with("play.words", play_matrix));
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  size_t before = term.output().size();
+  term.type("p");
+  ASSERT_TRUE(wait_for(term, std::vector<At>{message("Done."), letters_row(0, "CATS")} + counters(4, 0),
+                       entry_row, entry_column))
+      << term.dump();
+  // Closing the menu and emptying the word columns blank their own rectangles; a clear of
+  // the whole terminal would send everything again.
+  std::string sent = term.output().substr(before);
+  EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[H\x1b[J"), std::string::npos);
+}
+
 TEST(Game, LongWordStaysInItsFieldAndIsCutAtItsLimit) {
   Terminal term(options_with("play.words", play_matrix));
   start_without_menu(term);

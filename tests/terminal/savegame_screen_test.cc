@@ -1,5 +1,6 @@
 // Saved games as the player meets them on the screen: pipes that would make S or L wait,
-// a reader that leaves in the middle of a save, and games as large as the counters allow.
+// a reader that leaves in the middle of a save, games as large as the counters allow, and a
+// hand-made matrix of bytes that are no letters.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -7,10 +8,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/saved_games.h"
 #include "terminal/harness.h"
+#include "terminal/places.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
 
@@ -106,6 +109,35 @@ TEST_F(SavedGameScreen, CountersShowTheLargestGameAndNoGameLargerThanThat) {
   // Cancelling draws four-column zeros over the five-digit counts, and nothing of them stays.
   term.type("c");
   ASSERT_TRUE(term.wait_until([&] { return shown_counters() == "Words:    0 |Found:    0 |Left:    0 "; }))
+      << term.dump();
+}
+
+TEST_F(SavedGameScreen, BytesThatAreNoLettersTakeOneCellEachAndLeaveNothingBehind) {
+  // A UTF-8 e with an acute accent (two bytes) and a control character in the matrix.
+  const std::string bytes = "4 4\r\nCAT\xc3\xa9OD\x01GXXXXXXX\r\nCAT\t1\r\n";
+  write_file(game.file("odd.sav"), bytes);
+  ASSERT_NO_FATAL_FAILURE(give_file("l", "odd.sav"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "odd.sav"));
+  const std::vector<std::string> rows = {"C   A   T   ?", "?   O   D   ?", "G   X   X   X", "X   X   X   X"};
+  auto board_shows = [&](const std::vector<std::string>& expected) {
+    for (int i = 0; i < 4; i++) {
+      // One column more than the letters take, where a second cell of a character would stand.
+      if (term.text(place::letter_row + 2 * i, place::letter_column, 14) !=
+          expected[static_cast<size_t>(i)] + " ")
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(term.wait_until([&] { return board_shows(rows); })) << term.dump();
+
+  // The matrix itself is kept as loaded: a save writes the same bytes.
+  ASSERT_NO_FATAL_FAILURE(give_file("s", "again.sav"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "again.sav"));
+  EXPECT_EQ(read_file(game.file("again.sav")), bytes);
+
+  // Cancelling blanks every cell, with no part of a wide character left.
+  term.type("c");
+  ASSERT_TRUE(term.wait_until([&] { return board_shows(std::vector<std::string>(4, std::string(13, ' '))); }))
       << term.dump();
 }
 
