@@ -1,4 +1,6 @@
 # Tessary: `make` builds, `make run` plays, `make test` runs every test, `make install` installs.
+# Only deps, test-deps and the targets that need them (run, test, fuzz, memcheck, bench) install
+# Debian packages; building and installing never do.
 
 BUILD      := build
 TEST_BUILD := build-test
@@ -6,9 +8,19 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 MEMCHECK_BUILD := build-memcheck
 JOBS       ?= $(shell nproc)
-# Where `make install` puts the game (PREFIX is compiled in; DESTDIR, a staging directory, never is).
-PREFIX     ?= /usr/local
+# Where `make install` puts the game (prefix, or PREFIX, which wins; DESTDIR stages the files).
+# Nothing of either is compiled in: the game finds its dictionary from where it is installed.
+prefix     ?= /usr/local
+PREFIX     ?= $(prefix)
 DESTDIR    ?=
+# How `make` configures build/: the build type (with CXXFLAGS set, none of our own, so that a
+# packager's optimisation holds), CPPFLAGS, CXXFLAGS and LDFLAGS from the environment or the
+# command line, and further CMake options such as -DTESSARY_GAMES_DIR=bin. build/ is
+# configured the first time, and again whenever one of these is given on the command line.
+BUILD_TYPE ?= $(if $(CXXFLAGS),None,Release)
+CMAKE_OPTIONS ?=
+CONFIGURE_VARIABLES := BUILD_TYPE CMAKE_OPTIONS CPPFLAGS CXXFLAGS LDFLAGS
+reconfigure := $(filter command line,$(foreach v,$(CONFIGURE_VARIABLES),$(origin $(v))))
 # Seconds each fuzz target runs: FUZZ_SECONDS for `make fuzz`, FUZZ_SMOKE_SECONDS in `make test`.
 FUZZ_SECONDS ?= 600
 FUZZ_SMOKE_SECONDS ?= 15
@@ -20,15 +32,21 @@ PACKAGES      := cmake make g++ pkg-config ncurses-bin ncurses-base libncurses-d
 TEST_PACKAGES := $(PACKAGES) libgtest-dev libvterm-dev libbenchmark-dev libacl1-dev clang \
                  libclang-rt-14-dev valgrind scowl
 
-.PHONY: all run test bench fuzz fuzz-build memcheck deps test-deps install uninstall clean
+.PHONY: all run test check bench fuzz fuzz-build memcheck deps test-deps install uninstall clean
 
-# Configures the build once; after that CMake itself notices what changed.
+define configure
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE="$(BUILD_TYPE)" -DTESSARY_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" -DCMAKE_CXX_FLAGS="$(strip $(CPPFLAGS) $(CXXFLAGS))" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(LDFLAGS)" $(CMAKE_OPTIONS)
+endef
+
+# Builds the game; between configurations CMake itself notices what changed.
 all: $(BUILD)/CMakeCache.txt
+	$(if $(reconfigure),$(configure))
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
+	$(configure)
 
 # Installs the packages of $(1) that are missing; without dpkg there is nothing to ask.
 define install_missing
@@ -57,22 +75,33 @@ run: deps
 	@$(MAKE) --no-print-directory all
 	./$(BUILD)/tessary
 
-# The build is configured again with the prefix given, so the game looks for its dictionary
-# where it is installed; then CMake's own install rules run.
+# Copies the files `make` built into place, building only when nothing is built yet: even a
+# build with nothing to do rewrites files in the tree, which `sudo make install` would leave
+# owned by root, as it would the list of installed files that CMake writes, removed here.
 install:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTESSARY_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@test -x $(BUILD)/tessary || $(MAKE) --no-print-directory all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))"
+	rm -f $(BUILD)/install_manifest.txt
+
+# The directories build/ was configured with, when it was, as options for the uninstall script.
+cached_value = $(shell sed -n 's/^$(1):[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
+LAYOUT_OPTIONS = $(foreach v,TESSARY_GAMES_DIR TESSARY_DATA_DIR TESSARY_MAN_DIR,\
+                   $(if $(call cached_value,$(v)),"-D$(v)=$(call cached_value,$(v))"))
 
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" $(LAYOUT_OPTIONS) \
+	  -P cmake/uninstall.cmake
 
+# Every test, after installing what they need; then each fuzz target for a short while.
 test: test-deps
+	@$(MAKE) --no-print-directory check
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+# The tests alone, in a build with sanitizers, installing nothing: for a packager's test step.
+check:
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
-	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
 
 # The fuzz targets and the core library built by clang with libFuzzer and the sanitizers.
 fuzz-build: test-deps

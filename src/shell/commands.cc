@@ -4,7 +4,9 @@
 #include <curses.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/board.h"
 #include "board/game.h"
@@ -49,6 +51,14 @@ int read_length_limit(const char* prompt, char* buffer, size_t size, const char*
 
 }  // namespace
 
+std::string expand_home(const char* name) {
+  if (name[0] != '~' || (name[1] != '\0' && name[1] != '/')) return name;
+  const char* home = getenv("HOME");
+  // Without a home to go to, the name means what it says, as it does to a shell.
+  if (home == nullptr || home[0] == '\0') return name;
+  return std::string(home) + (name + 1);
+}
+
 int16_t cancel_command() {
   game_in_progress = 0;
   free_game_lists();
@@ -69,7 +79,7 @@ int16_t save_command() {
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
   // A save that damaged its file has said so; any other failure left the file as it was.
-  int16_t saved = save_game_file(name);
+  int16_t saved = save_game_file(expand_home(name).c_str());
   if (saved < 0 && saved != save_damaged_file)
     show_message(quoted_message("Couldn't save game to file [%s]\n", name).c_str());
   return 0;
@@ -82,7 +92,7 @@ int16_t load_command() {
   }
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
-  if (load_game_file(name) < 0) {
+  if (load_game_file(expand_home(name).c_str()) < 0) {
     show_message(quoted_message("Couldn't load file [%s]\n", name).c_str());
     return 0;
   }
@@ -147,7 +157,8 @@ int16_t give_up_command() {
 int16_t dictionary_command() {
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
-  load_dictionary(name);
+  // The Dictionary keeps the path it opened, for W to read again; messages name it as typed.
+  load_dictionary_named(expand_home(name).c_str(), name);
   return 0;
 }
 

@@ -4,6 +4,12 @@
 #define TESSARY_SHELL_COMMANDS_H
 
 #include <cstdint>
+#include <string>
+
+// Returns a file name typed at S, L or D as a shell would read its tilde: "~" alone or at the
+// head of "~/..." stands for HOME. With HOME unset or empty, and for "~user", the name is
+// returned as typed.
+std::string expand_home(const char* name);
 
 // C: ends any game, empties both lists, the Board and the counters.
 int16_t cancel_command();

@@ -1,5 +1,5 @@
 // The command line: the game is played through the terminal, so the only arguments are the
-// ones that answer a question about it and end at once.
+// ones that answer a question about it and end at once, read as GNU programs read theirs.
 #include "shell/options.h"
 
 #include <cerrno>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/build_info.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr const char* usage_tail =
 // Writes the usage to a stream.
 void write_usage(FILE* out) {
   fputs(usage_head, out);
-  fputs(installed_dictionary, out);
+  fputs(installed_dictionary_path(), out);
   fputs(usage_tail, out);
 }
 
@@ -56,25 +57,73 @@ int finish_output() {
   return 1;
 }
 
+// Writes the line that follows every refusal; returns the status of a refused command line.
+int refuse() {
+  fputs("Try 'tessary --help' for more information.\n", stderr);
+  return 2;
+}
+
+// Answers -h with the help and -V with the version; returns the exit status.
+int answer(char option) {
+  if (option == 'h') {
+    write_usage(stdout);
+  } else {
+    printf("tessary %s\n", tessary_version);
+  }
+  return finish_output();
+}
+
+// Reads an argument of the form --name, where any unambiguous beginning of a name stands for
+// it; returns the exit status.
+int read_long_option(const char* argument) {
+  const char* name = argument + 2;
+  const char* equals = strchr(name, '=');
+  size_t length = equals != nullptr ? static_cast<size_t>(equals - name) : strlen(name);
+  const char* option = nullptr;
+  if (length > 0 && strncmp(name, "help", length) == 0) option = "help";
+  if (length > 0 && strncmp(name, "version", length) == 0) option = "version";
+  if (option == nullptr) {
+    fprintf(stderr, "tessary: unrecognized option '%s'\n", argument);
+    return refuse();
+  }
+  if (equals != nullptr) {
+    fprintf(stderr, "tessary: option '--%s' doesn't allow an argument\n", option);
+    return refuse();
+  }
+  return answer(option[0] == 'h' ? 'h' : 'V');
+}
+
+// Reads an argument of one or more letters after a single dash; the first letter decides,
+// since the help and the version end the run before the next letter would be read. Returns
+// the exit status.
+int read_short_options(const char* argument) {
+  char letter = argument[1];
+  if (letter == 'h' || letter == 'V') return answer(letter);
+  fprintf(stderr, "tessary: invalid option -- '%c'\n", letter);
+  return refuse();
+}
+
 }  // namespace
 
 int read_command_line(int argc, char* const argv[]) {
-  if (argc < 2) return -1;
-  // The first argument decides: a request for help is answered whatever follows it.
-  const char* argument = argv[1];
-  if (strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0) {
-    write_usage(stdout);
-    return finish_output();
+  // Options are answered in order, the first that decides ending the run; operands are
+  // refused only once every option has been read, so `tessary x --help` still helps.
+  const char* operand = nullptr;
+  bool options_ended = false;
+  for (int i = 1; i < argc; i++) {
+    const char* argument = argv[i];
+    if (options_ended || argument[0] != '-' || argument[1] == '\0') {
+      if (operand == nullptr) operand = argument;
+      continue;
+    }
+    if (strcmp(argument, "--") == 0) {
+      options_ended = true;
+      continue;
+    }
+    int status = argument[1] == '-' ? read_long_option(argument) : read_short_options(argument);
+    if (status >= 0) return status;
   }
-  if (strcmp(argument, "-V") == 0 || strcmp(argument, "--version") == 0) {
-    printf("tessary %s\n", tessary_version);
-    return finish_output();
-  }
-  if (argument[0] == '-' && argument[1] != '\0') {
-    fprintf(stderr, "tessary: unknown option '%s'\n", argument);
-  } else {
-    fprintf(stderr, "tessary: unexpected argument '%s'\n", argument);
-  }
-  write_usage(stderr);
-  return 2;
+  if (operand == nullptr) return -1;
+  fprintf(stderr, "tessary: extra operand '%s'\n", operand);
+  return refuse();
 }

@@ -3,11 +3,14 @@
 
 #include <curses.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "board/board.h"
 #include "screen/terminal.h"
@@ -58,6 +61,26 @@ int16_t read_settings() {
   return 0;
 }
 
+std::string path_from_program(const char* program, const char* relative) {
+  std::filesystem::path directory = std::filesystem::path(program).parent_path();
+  return (directory / relative).lexically_normal().string();
+}
+
+const char* installed_dictionary_path() {
+  static std::string path;
+  if (!path.empty()) return path.c_str();
+  // The kernel names the program file itself, whatever directory or link it was started by.
+  std::string program(4096, '\0');
+  ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+  if (length > 0 && static_cast<size_t>(length) < program.size()) {
+    program.resize(static_cast<size_t>(length));
+    path = path_from_program(program.c_str(), dictionary_from_game);
+  } else {
+    path = fallback_dictionary;
+  }
+  return path.c_str();
+}
+
 const char* first_dictionary_path(const char* installed) {
   const char* path = getenv("TESSARYDICT");
   if (path != nullptr) return path;
@@ -78,7 +101,7 @@ int16_t start_up() {
   link_neighbours();
   open_terminal();
   init_windows();
-  return load_dictionary(first_dictionary_path(installed_dictionary)) < 0 ? -1 : 0;
+  return load_dictionary(first_dictionary_path(installed_dictionary_path())) < 0 ? -1 : 0;
 }
 
 int16_t close_screen() {

@@ -1,5 +1,5 @@
 // The settings that read_settings takes from TESSARYDEBUG, TESSARYMATRIX, TESSARYMIN and TESSARYMAX,
-// and the choice of the first dictionary.
+// the choice of the first dictionary, and where the installed one lies from the game.
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -193,5 +193,33 @@ INSTANTIATE_TEST_SUITE_P(Choices, FirstDictionaryPath, ::testing::ValuesIn(dicti
                          [](const ::testing::TestParamInfo<DictionaryPathCase>& case_info) {
                            return case_info.param.name;
                          });
+
+struct BesideCase {
+  const char* program;
+  const char* relative;
+  const char* expected;
+};
+
+// The installed dictionary is found from the game's directory, the "." and ".." steps taken
+// out so that the path shown reads as the place it is.
+TEST(PathFromProgram, JoinsTheProgramsDirectoryAndTheRelativePath) {
+  const BesideCase cases[] = {
+      {"/usr/games/tessary", "../share/games/tessary/words", "/usr/share/games/tessary/words"},
+      {"/usr/bin/tessary", "../../var/games/tessary/words", "/var/games/tessary/words"},
+      {"/opt/t/tessary", "words", "/opt/t/words"},
+      {"/opt/t/tessary", "./data/../words", "/opt/t/words"},
+      {"/tessary", "../share/words", "/share/words"},
+  };
+  for (const BesideCase& c : cases) {
+    EXPECT_EQ(path_from_program(c.program, c.relative), c.expected) << c.program << " " << c.relative;
+  }
+}
+
+// The running program's own file decides, not the working directory nor the configured prefix:
+// this build keeps the default layout, so the words are looked for one level up.
+TEST(InstalledDictionaryPath, IsFoundFromTheRunningProgram) {
+  std::filesystem::path directory = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(installed_dictionary_path(), directory.parent_path().string() + "/share/games/tessary/words");
+}
 
 }  // namespace

@@ -346,21 +346,21 @@ uint32_t dict_word_count() {
   return sum;
 }
 
-int16_t load_dictionary(const char* path) {
+int16_t load_dictionary_named(const char* path, const char* name) {
   if (path == nullptr || path[0] == '\0') {
     show_message("Invalid dictionary path !!");
     return -1;
   }
   TextReader reader;
   if (text_open_read(&reader, path) != 0) {
-    show_message(quoted_message("Cannot open dictionary file [%s] !!", path).c_str());
+    show_message(quoted_message("Cannot open dictionary file [%s] !!", name).c_str());
     return -1;
   }
   if (dictionary.blocks != nullptr) {
     show_message("Freeing old dictionary...");
     free_dictionary();
   }
-  show_message(quoted_message("Loading dictionary [%s]...", path).c_str());
+  show_message(quoted_message("Loading dictionary [%s]...", name).c_str());
   auto* line = static_cast<char*>(malloc(line_buffer_size));
   if (line == nullptr) {
     text_close_read(&reader);
@@ -380,12 +380,14 @@ int16_t load_dictionary(const char* path) {
   if (stored != 0) return -1;
   if (read_failed) {
     // The words read before the error stay in use, but the file did not load whole.
-    show_message(quoted_message("Cannot read dictionary file [%s] !!", path).c_str());
+    show_message(quoted_message("Cannot read dictionary file [%s] !!", name).c_str());
     return -1;
   }
   remember_path(path);
-  show_message(quoted_message("Dictionary [%s] loaded, with %lu words.", path,
+  show_message(quoted_message("Dictionary [%s] loaded, with %lu words.", name,
                               static_cast<unsigned long>(dict_word_count()))
                    .c_str());
   return 0;
 }
+
+int16_t load_dictionary(const char* path) { return load_dictionary_named(path, path); }

@@ -17,6 +17,10 @@ constexpr int16_t lookup_prefix = 2;  // a longer stored word begins with the le
 // file or a pipe with a writer) leaves the Dictionary as it was.
 int16_t load_dictionary(const char* path);
 
+// Loads the file at path as load_dictionary does, naming it name in every message: the name
+// as the player typed it, where path is what it means.
+int16_t load_dictionary_named(const char* path, const char* name);
+
 // Frees every block and leaves the Dictionary empty; returns 0.
 int16_t free_dictionary();
 

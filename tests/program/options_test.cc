@@ -2,14 +2,23 @@
 // error, all of it answered before the terminal is touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "program/run_program.h"
 #include "terminal/harness.h"
+#include "terminal/session.h"
 
 namespace {
+
+// Where this build's game looks for an installed dictionary: beside the directory it runs
+// from, as an installed game finds its own.
+std::string dictionary_beside_binary() {
+  std::filesystem::path directory = std::filesystem::canonical(TESSARY_BINARY).parent_path();
+  return (directory / "../share/games/tessary/words").lexically_normal().string();
+}
 
 // The usage as the game writes it, with the dictionary path of this build.
 std::string usage() {
@@ -34,7 +43,7 @@ std::string usage() {
              "Files:\n"
              "  the dictionary when TESSARYDICT is not set: words in the current directory,\n"
              "  else ") +
-         TESSARY_INSTALL_PREFIX "/share/games/tessary/words\n" +
+         dictionary_beside_binary() + "\n" +
          "  dict.wds, valid.wds, user.wds: the dumps of the keys 1, 2 and 3\n"
          "\n"
          "Options:\n"
@@ -75,7 +84,7 @@ Expected expected_for(const OptionCase& c) {
     case Expect::refused:
       break;
   }
-  return {2, "", std::string(c.refusal) + "\n" + usage()};
+  return {2, "", std::string(c.refusal) + "\nTry 'tessary --help' for more information.\n"};
 }
 
 TEST_P(Options, AnswerOnTheirStreamAndTouchNoTerminal) {
@@ -133,26 +142,43 @@ TEST_P(OptionsOnATerminal, ShowAsPlainLines) {
 const OptionCase option_cases[] = {
     {"LongHelp", {"--help"}, Expect::help},
     {"ShortHelp", {"-h"}, Expect::help},
+    {"LongHelpShortened", {"--he"}, Expect::help},
     {"HelpAnsweredWhateverFollows", {"--help", "-d", "other", "words.txt"}, Expect::help},
+    {"HelpAfterAnOperand", {"words.txt", "--help"}, Expect::help},
+    {"ShortOptionsTogetherFirstDecides", {"-hV"}, Expect::help},
     {"HelpWithoutATerminal", {"--help"}, Expect::help, "", Input::null},
     {"LongVersion", {"--version"}, Expect::version},
     {"ShortVersion", {"-V"}, Expect::version},
+    {"LongVersionShortened", {"--v"}, Expect::version},
+    {"VersionBeforeHelp", {"-Vh"}, Expect::version},
     {"VersionWithoutATerminal", {"-V"}, Expect::version, "", Input::null},
-    {"UnknownLongOption", {"--nonsense"}, Expect::refused, "tessary: unknown option '--nonsense'"},
-    {"UnknownShortOption", {"-x"}, Expect::refused, "tessary: unknown option '-x'"},
-    {"ShortOptionsTogether", {"-hV"}, Expect::refused, "tessary: unknown option '-hV'"},
-    {"OptionsAreCaseSensitive", {"--HELP"}, Expect::refused, "tessary: unknown option '--HELP'"},
+    {"UnknownLongOption", {"--nonsense"}, Expect::refused, "tessary: unrecognized option '--nonsense'"},
+    {"UnknownShortOption", {"-x"}, Expect::refused, "tessary: invalid option -- 'x'"},
+    {"UnknownLetterBeforeHelp", {"-xh"}, Expect::refused, "tessary: invalid option -- 'x'"},
+    {"OptionsAreCaseSensitive", {"--HELP"}, Expect::refused, "tessary: unrecognized option '--HELP'"},
+    {"LongOptionLongerThanItsName", {"--helpme"}, Expect::refused, "tessary: unrecognized option '--helpme'"},
+    {"LongOptionWithAValue",
+     {"--help=all"},
+     Expect::refused,
+     "tessary: option '--help' doesn't allow an argument"},
     {"UnknownOptionBeforeHelp",
      {"--nonsense", "--help"},
      Expect::refused,
-     "tessary: unknown option '--nonsense'"},
-    {"FileName", {"words.txt"}, Expect::refused, "tessary: unexpected argument 'words.txt'"},
-    {"LoneDash", {"-"}, Expect::refused, "tessary: unexpected argument '-'"},
-    {"EmptyArgument", {""}, Expect::refused, "tessary: unexpected argument ''"},
+     "tessary: unrecognized option '--nonsense'"},
+    {"UnknownOptionAfterAnOperand",
+     {"words.txt", "--nonsense"},
+     Expect::refused,
+     "tessary: unrecognized option '--nonsense'"},
+    {"Operand", {"words.txt"}, Expect::refused, "tessary: extra operand 'words.txt'"},
+    {"FirstOperandNamed", {"one", "two"}, Expect::refused, "tessary: extra operand 'one'"},
+    {"LoneDash", {"-"}, Expect::refused, "tessary: extra operand '-'"},
+    {"EmptyArgument", {""}, Expect::refused, "tessary: extra operand ''"},
+    {"HelpAfterDoubleDashIsAnOperand", {"--", "--help"}, Expect::refused, "tessary: extra operand '--help'"},
+    {"SecondDoubleDashIsAnOperand", {"--", "--"}, Expect::refused, "tessary: extra operand '--'"},
     {"RefusedWithoutATerminal",
      {"--nonsense"},
      Expect::refused,
-     "tessary: unknown option '--nonsense'",
+     "tessary: unrecognized option '--nonsense'",
      Input::null},
 };
 
@@ -174,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(Arguments, OptionsOnATerminal, ::testing::ValuesIn(term
                          [](const ::testing::TestParamInfo<OptionCase>& case_info) {
                            return case_info.param.name;
                          });
+
+// A lone "--" ends the options and, with nothing after it, the game starts as without it.
+TEST(OptionsEnd, DoubleDashAloneStartsTheGame) {
+  TerminalOptions options;
+  options.args = {"--"};
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
 
 // Help written to a full disk is a failure, said on standard error.
 TEST(OptionsOutput, HelpThatCannotBeWrittenFails) {

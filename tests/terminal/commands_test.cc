@@ -22,6 +22,20 @@ namespace fs = std::filesystem;
 // The commands fixture's matrix, on which its dictionary holds AT CAT CATS COAT DOG GOD TOGS.
 constexpr const char* matrix = "CATSODOGXXXXXXXX";
 
+// What S writes for a game on the fixture's matrix with CAT found.
+constexpr const char* saved_cat_game =
+    "4 4\r\nCATSODOGXXXXXXXX\r\n"
+    "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n";
+
+// Plays a game, finds CAT, leaves play and saves the game under a name typed as given,
+// waiting until the save is done.
+void save_cat_game(GameSession& game, const std::string& name) {
+  ASSERT_NO_FATAL_FAILURE(game.play_cat(false));
+  game.term.type("s");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, name + "\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + name));
+}
+
 // A prompt awaited and the keys typed to it; an empty prompt types at once.
 struct Step {
   std::string prompt;
@@ -377,17 +391,8 @@ TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
 TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
   GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("p");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
-  game.term.type("cat\n");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] added to player's list !"));
-  ASSERT_NO_FATAL_FAILURE(game.leave_play());
-  game.term.type("s");
-  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "saved.sav\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "saved.sav"));
-  EXPECT_EQ(read_file(game.file("saved.sav")),
-            "4 4\r\nCATSODOGXXXXXXXX\r\n"
-            "AT\t0\r\nCAT\t1\r\nCATS\t0\r\nCOAT\t0\r\nDOG\t0\r\nGOD\t0\r\nTOGS\t0\r\n");
+  ASSERT_NO_FATAL_FAILURE(save_cat_game(game, "saved.sav"));
+  EXPECT_EQ(read_file(game.file("saved.sav")), saved_cat_game);
 }
 
 // The W command's answers and the limits they leave.
@@ -497,6 +502,43 @@ TEST(Commands, DictionaryDuringAGameServesTheNextGame) {
   ASSERT_NO_FATAL_FAILURE(game.expect_play("[CAT] not in word list !"));
   game.term.type("dogs\n");
   ASSERT_NO_FATAL_FAILURE(game.expect_play("[DOGS] added to player's list !"));
+}
+
+// A name beginning with ~/ at S, L and D is in the home directory; the messages show it as
+// typed, and W reads the dictionary again from the home directory.
+TEST(Commands, TildeInAFileNameIsTheHomeDirectory) {
+  TempDirectory home;
+  GameSession game(Env{{"HOME", home.path()}});
+  ASSERT_NO_FATAL_FAILURE(game.open());
+  ASSERT_NO_FATAL_FAILURE(save_cat_game(game, "~/x.sav"));
+  EXPECT_EQ(read_file(home.file("x.sav")), saved_cat_game);
+  EXPECT_FALSE(fs::exists(game.file("~"))) << "saved below the working directory";
+
+  game.term.type("c");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  game.term.type("l");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "~/missing.sav\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Couldn't load file [~/missing.sav]"));
+  game.term.type("l");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "~/x.sav\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(file_prompt + "~/x.sav"));
+  game.term.type("r");
+  ASSERT_TRUE(game.term.wait_until([&] { return game.counters() == "Words:    7|Found:    1|Left:    6"; }))
+      << game.term.dump();
+  ASSERT_NO_FATAL_FAILURE(game.leave_play());
+
+  game.term.type("c");
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
+  std::filesystem::copy_file(std::string(TESSARY_TEST_DATA) + "/commands_other.words",
+                             home.file("other.words"));
+  game.term.type("d");
+  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "~/other.words\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [~/other.words] loaded, with 2 words."));
+  game.term.type("w");
+  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "2\n"));
+  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
+  ASSERT_NO_FATAL_FAILURE(game.expect_message(
+      message_quoting("Dictionary [", home.file("other.words"), "] loaded, with 2 words.")));
 }
 
 TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {

@@ -104,21 +104,21 @@ Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), column
   }
 
   // The child's environment: ours without the variables that would change the game or
-  // the screen size, plus the terminal type and the test's own settings.
+  // the screen size, plus the terminal type and the test's own settings, each given once
+  // (the first of two would be the one the game reads).
+  std::map<std::string, std::string> settings = {
+      {"TERMINFO", TESSARY_TERMINFO}, {"TERM", "xterm-norep"}, {"ESCDELAY", "25"}};
+  for (const auto& [name, value] : options.env) settings[name] = value;
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; entry++) {
     std::string item = *entry;
     std::string name = item.substr(0, item.find('='));
-    if (name == "LINES" || name == "COLUMNS" || name == "TERM" || name == "TERMINFO" || name == "ESCDELAY" ||
-        name.rfind("TESSARY", 0) == 0) {
+    if (name == "LINES" || name == "COLUMNS" || name.rfind("TESSARY", 0) == 0 || settings.count(name) != 0) {
       continue;
     }
     env.push_back(item);
   }
-  env.push_back(std::string("TERMINFO=") + TESSARY_TERMINFO);
-  if (options.env.count("TERM") == 0) env.push_back("TERM=xterm-norep");
-  env.push_back("ESCDELAY=25");
-  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (auto& item : env) envp.push_back(item.data());
   envp.push_back(nullptr);
