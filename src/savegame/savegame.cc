@@ -480,7 +480,7 @@ int16_t save_game_file(const char* path) {
   if (close(fd) != 0 && result == 0) result = -1;
   if (held) release_ending_signals();
   if (result == save_damaged_file) {
-    show_message(quoted_message("Couldn't save game to file [%s]: the file is damaged", path).c_str());
+    show_message(quoted_message(save_damaged_message, path).c_str());
     return result;
   }
   return result == 0 ? 0 : refuse_write(path);

@@ -9,6 +9,9 @@
 // put back either: the file holds neither game whole.
 constexpr int16_t save_damaged_file = -2;
 
+// What a save that damaged its file says, with the file's name.
+constexpr char save_damaged_message[] = "Couldn't save game to file [%s]: the file is damaged";
+
 // Writes the Board and word_list, marked from player_list, to the file at path, opened as
 // a shell's redirection opens it (the system follows the links), so whatever a plain write
 // would refuse is refused and left untouched, and a name that leads nowhere is made. A

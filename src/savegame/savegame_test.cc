@@ -1191,8 +1191,7 @@ TEST_P(SaveSteps, ReachTheDiskInOrderAndNeverFallBackAfterAFullDisk) {
 
   EXPECT_EQ(result, c.result);
   if (c.result == save_damaged_file) {
-    EXPECT_EQ(message_line(),
-              quoted_message("Couldn't save game to file [%s]: the file is damaged", file.c_str()));
+    EXPECT_EQ(message_line(), quoted_message(save_damaged_message, file.c_str()));
   } else {
     EXPECT_EQ(message_line(), c.result == 0 ? "" : "Can't open file [" + file + "] for writing !!");
   }

@@ -78,10 +78,13 @@ int16_t save_command() {
   }
   char name[input_size];
   read_input("Enter filename: ", name, sizeof name);
-  // A save that damaged its file has said so; any other failure left the file as it was.
+  // Any failure but a damaged file left the file as it was. Messages name the file as typed.
   int16_t saved = save_game_file(expand_home(name).c_str());
-  if (saved < 0 && saved != save_damaged_file)
+  if (saved == save_damaged_file) {
+    show_message(quoted_message(save_damaged_message, name).c_str());
+  } else if (saved < 0) {
     show_message(quoted_message("Couldn't save game to file [%s]\n", name).c_str());
+  }
   return 0;
 }
 
