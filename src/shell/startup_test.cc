@@ -209,6 +209,7 @@ TEST(PathFromProgram, JoinsTheProgramsDirectoryAndTheRelativePath) {
       {"/opt/t/tessary", "words", "/opt/t/words"},
       {"/opt/t/tessary", "./data/../words", "/opt/t/words"},
       {"/tessary", "../share/words", "/share/words"},
+      {"/usr/bin/tessary", "/var/games/tessary/words", "/var/games/tessary/words"},
   };
   for (const BesideCase& c : cases) {
     EXPECT_EQ(path_from_program(c.program, c.relative), c.expected) << c.program << " " << c.relative;

@@ -24,7 +24,7 @@ namespace {
 const std::string source = TESSARY_SOURCE_DIR;
 const std::string build = TESSARY_BUILD_DIR;
 // A build of the game configured with other directories: a prefix of /usr, the game in bin
-// and the data in a directory given as an absolute path, outside the prefix.
+// and the data in lib/tessary.
 const std::string other_build = TESSARY_OTHER_LAYOUT_BUILD;
 
 // The directories of an install, below the prefix unless absolute.
@@ -34,7 +34,7 @@ struct Layout {
   std::string man = "share/man/man6";
 };
 const Layout debian_games;
-const Layout other_layout = {"bin", "/var/games/tessary", "share/man/man6"};
+const Layout other_layout = {"bin", "lib/tessary", "share/man/man6"};
 
 // Where a directory of a layout lies once installed in prefix, below root.
 std::string installed_path(const std::string& root, const std::string& prefix, const std::string& directory) {
@@ -201,6 +201,29 @@ TEST(Install, IntoASecondPrefixFindsItsOwnDictionary) {
   EXPECT_EQ(fs::last_write_time(build + "/CMakeCache.txt"), cache_time);
 
   expect_dictionary_found(second.path() + "/games/tessary", second.path() + "/share/games/tessary/words");
+}
+
+// A data directory given as an absolute path does not move with the prefix: the game and its
+// manual page name that path itself, not one from wherever the game is installed.
+TEST(Configure, AbsoluteDataDirectoryIsWhereTheGameLooks) {
+  TempDirectory configured;
+  ProgramCall call;
+  call.argv = {TESSARY_CMAKE,
+               "-S",
+               source,
+               "-B",
+               configured.path(),
+               "-DTESSARY_TESTS=OFF",
+               "-DCMAKE_INSTALL_PREFIX=/usr",
+               "-DTESSARY_GAMES_DIR=bin",
+               "-DTESSARY_DATA_DIR=/var/games/tessary"};
+  ProgramRun run = run_program(call);
+  ASSERT_EQ(run.status, 0) << describe(run);
+  EXPECT_NE(read_file(configured.path() + "/generated/shell/build_info.h")
+                .find("dictionary_from_game = \"/var/games/tessary/words\";"),
+            std::string::npos);
+  EXPECT_NE(read_file(configured.path() + "/tessary.6").find("\n.B /var/games/tessary/words\n"),
+            std::string::npos);
 }
 
 // The game installed into a prefix of its own for the length of a test.
