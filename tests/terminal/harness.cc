@@ -309,14 +309,6 @@ bool Terminal::wait_keys_taken(const KeysMark& mark, milliseconds timeout) {
                     timeout);
 }
 
-bool Terminal::wait_quiet(milliseconds quiet) {
-  auto deadline = steady_clock::now() + milliseconds(10000);
-  while (steady_clock::now() < deadline) {
-    if (!pump(quiet)) return true;
-  }
-  return false;
-}
-
 bool Terminal::exited() {
   reap(false);
   return !running_;

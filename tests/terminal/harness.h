@@ -99,9 +99,6 @@ class Terminal {
   bool wait_keys_taken(const KeysMark& mark,
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
-  // Waits until no output has come for the given quiet time.
-  bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
-
   // Waits for the game to end; returns its exit status, or -1 when it is still running
   // or was ended by a signal.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
