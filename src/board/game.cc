@@ -9,8 +9,9 @@
 
 #include "board/finder.h"
 #include "board/letters.h"
+#include "screen/keyboard.h"
+#include "screen/line_editor.h"
 #include "screen/messages.h"
-#include "screen/terminal.h"
 #include "screen/windows.h"
 #include "screen/word_columns.h"
 #include "tessary.h"

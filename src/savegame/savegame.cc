@@ -26,6 +26,7 @@
 #include "board/board.h"
 #include "screen/messages.h"
 #include "screen/terminal.h"
+#include "screen/utf8_width.h"
 #include "tessary.h"
 #include "words/text_file.h"
 #include "words/word_list.h"
@@ -157,25 +158,15 @@ bool directory_keeps_names(const Place& place) {
   return (status.stx_attributes_mask & STATX_ATTR_APPEND) && (status.stx_attributes & STATX_ATTR_APPEND);
 }
 
-// The number of bytes of the UTF-8 character that a byte begins.
-size_t utf8_length(unsigned char c) {
-  if (c >= 0xF0) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
-
 // Names the file written beside target: the target's name, cut so the whole stays within
 // the longest name allowed (never inside a character), the suffix and random characters.
 std::string temporary_name(const std::string& target) {
   size_t keep = longest_name - (sizeof temporary_suffix - 1) - random_characters;
   std::string name = target;
   if (name.size() > keep) {
-    // Back to the first byte of the last character; it goes when the cut left it short.
-    size_t start = keep;
-    while (start > 0 && (static_cast<unsigned char>(name[start - 1]) & 0xC0) == 0x80) start--;
-    if (start > 0 && start - 1 + utf8_length(static_cast<unsigned char>(name[start - 1])) > keep)
-      keep = start - 1;
+    // The last character goes when the cut left it short.
+    size_t start = last_character_start(name.data(), keep);
+    if (start + utf8_character_length(static_cast<unsigned char>(name[start])) > keep) keep = start;
     name.resize(keep);
   }
   name += temporary_suffix;
