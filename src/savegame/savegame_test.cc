@@ -51,12 +51,6 @@ constexpr const char* three_word_game =
     "DOG\t1\r\n"
     "GOD\t0\r\n";
 
-WordList list_of(const std::vector<std::string>& words) {
-  WordList list = nullptr;
-  for (const auto& word : words) list = list_insert(word.c_str(), list);
-  return list;
-}
-
 // Puts a game on the Board and in both lists, as play would have left it.
 void set_game(const std::string& matrix, const std::vector<std::string>& words,
               const std::vector<std::string>& found) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -71,12 +72,6 @@ void expect_words_at(const std::vector<std::string>& words, const std::vector<in
   }
 }
 
-WordList make_list(const std::vector<std::string>& words) {
-  WordList list = nullptr;
-  for (const std::string& word : words) list = list_insert(word.c_str(), list);
-  return list;
-}
-
 class WordColumns : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +91,7 @@ class WordColumns : public ::testing::Test {
   // Runs show_word_list on the words, giving it keys; returns how many keys it waited for.
   // at_wait sees the screen while it waits.
   int show_list(const std::vector<std::string>& words, const std::function<void(int)>& at_wait) {
-    list_ = make_list(words);
+    list_ = list_of(words);
     return run_with_keys([this] { show_word_list(list_); }, "abc", at_wait);
   }
 

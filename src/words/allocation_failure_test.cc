@@ -13,10 +13,10 @@
 #include "support/alloc_failure.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 #include "words/word_list.h"
-#include "words/words_test_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TESSARY_LEAK_CHECK 1

@@ -20,9 +20,9 @@
 #include "support/inspect.h"
 #include "support/offscreen.h"
 #include "support/read_failure.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/word_list.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
@@ -496,7 +496,7 @@ TEST(WordAcceptable, JudgesTheGivenLengthOfText) {
     length_filter = c.filter;
     EXPECT_EQ(word_acceptable(c.text, c.length), c.expected) << c.text << " " << c.length << " " << c.filter;
   }
-  length_filter = 1;
+  reset_game_state();
 }
 
 }  // namespace

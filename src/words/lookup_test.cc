@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "support/block_scan.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
@@ -249,9 +249,7 @@ testing::AssertionResult same_as_block_scan(const Words& strings, int answers[4]
 class LookupAgainstBlockScan : public Lookup, public testing::WithParamInterface<bool> {};
 
 TEST_P(LookupAgainstBlockScan, BundledWordsGiveTheBlockScansAnswers) {
-  std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/words");
-  Words words;
-  for (std::string line; std::getline(in, line);) words.push_back(line);
+  Words words = file_lines(bundled_words_path);
   ASSERT_GT(words.size(), 40000u);
   ASSERT_EQ(load(lines_of(GetParam() ? shuffled(words) : words)), 0);
   ASSERT_GT(dictionary.block_count, 10);

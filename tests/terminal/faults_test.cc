@@ -22,7 +22,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-const std::string bundled_words = std::string(TESSARY_SOURCE_DIR) + "/words";
+const std::string bundled_words = bundled_words_path();
 
 // A board rich in words, so that giving up fills more than one page of word columns.
 constexpr const char* rich_matrix = "SERSPATGLINESERS";

@@ -94,6 +94,8 @@ void reset_child_signals() {
 
 std::string test_data(const std::string& name) { return std::string(TESSARY_TEST_DATA) + "/" + name; }
 
+std::string bundled_words_path() { return std::string(TESSARY_SOURCE_DIR) + "/words"; }
+
 Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
   std::string binary = options.binary.empty() ? TESSARY_BINARY : options.binary;
   if (access(binary.c_str(), X_OK) != 0) throw std::runtime_error("not an executable: " + binary);

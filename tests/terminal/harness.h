@@ -157,4 +157,7 @@ void reset_child_signals();
 // Where the game's own test fixtures lie (tests/data).
 std::string test_data(const std::string& name);
 
+// The word list bundled with the game, in the source tree.
+std::string bundled_words_path();
+
 #endif
