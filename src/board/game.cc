@@ -3,7 +3,6 @@
 
 #include <curses.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -72,7 +71,7 @@ int16_t play_game() {
     draw_word_entry();
     read_field(boardwin, word_entry_row, word_entry_column, word_entry_width, word, sizeof word);
     clear_message();
-    for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    upper_case_word(word);
     if (word[0] == '\0') continue;
     if (strcmp(word, "Q") == 0) break;
     if (list_contains(word, player_list)) {

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -452,7 +451,7 @@ int16_t save_game_file(const char* path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return refuse_write(path);
   // A pipe with a reader takes a large game only in several writes, each of which waits.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  make_blocking(fd);
   struct stat old;
   int16_t result = -1;
   bool held = false;
@@ -508,11 +507,11 @@ int16_t load_game_file(const char* path) {
   while (read_game_line(&reader, line) >= 0) {
     char* word = strtok(line, " \t");
     if (word == nullptr) continue;
-    for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    upper_case_word(word);
     char* flag = strtok(nullptr, " \t\n");
     if (flag == nullptr) continue;
     words += add_in_order(&word_list, &last_word, word);
-    // Reading stops at the first word the counters could not count.
+    // A game with more words than the counters can count is refused whole.
     if (words > max_game_words) return refuse_load(&reader, path);
     if (flag[0] == '1') add_in_order(&player_list, &last_found, word);
   }

@@ -115,8 +115,7 @@ void count_word(Packer* packer, size_t length) {
 int store_word(Packer* packer, const char* word, size_t length) {
   char* stored = place_word(packer, length);
   if (stored == nullptr) return -1;
-  // Every character is a letter, so clearing bit 5 upper-cases it.
-  for (size_t i = 0; i < length; i++) stored[i] = static_cast<char>(word[i] & ~0x20);
+  for (size_t i = 0; i < length; i++) stored[i] = ascii_upper(word[i]);
   stored[length] = '\0';
   if (packer->previous != nullptr && sorts_below(stored, packer->previous)) packer->out_of_order = true;
   count_word(packer, length);

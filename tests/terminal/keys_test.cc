@@ -58,8 +58,8 @@ void press(Terminal& term, const SpecialKey& key) {
   } else {
     term.type(key.bytes);
   }
-  // Nothing must come of the key; it is also read whole before the next key is typed (a key
-  // typed right after a lone Escape would be taken as Alt with that key).
+  // The key is read whole before the next key is typed (a key typed right after a lone Escape
+  // would be taken as Alt with that key); what came of it is the caller's to check.
   ASSERT_TRUE(term.wait_keys_taken(mark)) << key.name << "\n" << term.dump();
 }
 

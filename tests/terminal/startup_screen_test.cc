@@ -125,8 +125,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
                            return size_info.param.name;
                          });
 
-// A terminal type curses does not know: the game cannot take the screen, says so on one line
-// and ends with status 1.
 // A terminal that cannot carry the game is refused before anything is drawn: one line on
 // standard error and status 1.
 TEST(StartupFailure, UnusableTerminalEndsWithStatusOneAndOneLineBeforeDrawing) {
