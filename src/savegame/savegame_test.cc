@@ -29,6 +29,7 @@
 #include "board/board.h"
 #include "screen/messages.h"
 #include "screen/terminal.h"
+#include "support/case_name.h"
 #include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
@@ -100,12 +101,6 @@ std::string message_text(int length) {
   std::string text = window_text(cmdwin, 2, 2, 78);
   text.resize(78, ' ');
   return (text + window_text(cmdwin, 3, 0, 80)).substr(0, static_cast<size_t>(length));
-}
-
-// Names each case of a table after its name field.
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& test) {
-  return test.param.name;
 }
 
 class SaveGameFile : public ::testing::Test {

@@ -138,22 +138,27 @@ class LookupAcrossBlocks : public Lookup {
   }
 };
 
-TEST_F(LookupAcrossBlocks, WordClosingABlockIsNotSeenAsAPrefixOfTheNextBlocksWords) {
-  // Only the block holding PAW is scanned, so PAWN and PAWS are not seen.
-  expect_lookups({{"PAW", 1}, {"PAWN", 1}, {"PAWS", 1}});
-}
-
-TEST_F(LookupAcrossBlocks, PrefixRunningIntoTheNextBlockIsFoundInTheFirst) {
-  expect_lookups({{"PA", 2}, {"P", 2}, {"PE", 2}, {"PEN", 1}, {"R", 2}, {"RAT", 1}});
-}
-
-TEST_F(LookupAcrossBlocks, LettersBetweenTwoBlocksFindNothing) {
-  // After PAW, the last word of the first block, and before PAWN, the first of the second.
-  expect_lookups({{"PAWK", 0}, {"PAWA", 0}, {"PAX", 0}, {"PAV", 0}, {"RAZ", 0}, {"S", 0}});
-}
-
-TEST_F(LookupAcrossBlocks, WordsOfEveryBlockAreFound) {
-  expect_lookups({{"AAA", 1}, {"AA", 2}, {"GBI", 1}, {"GBJ", 0}, {"GB", 2}, {"PAWNS", 0}});
+TEST_F(LookupAcrossBlocks, EachAnswerComesFromTheBlockThatHoldsTheLetters) {
+  struct Case {
+    const char* what;
+    std::vector<LookupCase> lookups;
+  };
+  const Case cases[] = {
+      // Only the block holding PAW is scanned, so PAWN and PAWS are not seen.
+      {"a word closing a block is no prefix of the next block's words",
+       {{"PAW", 1}, {"PAWN", 1}, {"PAWS", 1}}},
+      {"a prefix running into the next block is found in the first",
+       {{"PA", 2}, {"P", 2}, {"PE", 2}, {"PEN", 1}, {"R", 2}, {"RAT", 1}}},
+      // After PAW, the last word of the first block, and before PAWN, the first of the second.
+      {"letters between two blocks find nothing",
+       {{"PAWK", 0}, {"PAWA", 0}, {"PAX", 0}, {"PAV", 0}, {"RAZ", 0}, {"S", 0}}},
+      {"words of every block are found",
+       {{"AAA", 1}, {"AA", 2}, {"GBI", 1}, {"GBJ", 0}, {"GB", 2}, {"PAWNS", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_lookups(c.lookups);
+  }
 }
 
 TEST_F(Lookup, FindsEveryWordOfAManyBlockDictionary) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
@@ -102,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DumpKeys,
                                            DumpKeyCase{"OneWithDebugOn", "1", "1", "dict.wds", true},
                                            DumpKeyCase{"TwoWithDebugOn", "1", "2", "valid.wds", true},
                                            DumpKeyCase{"ThreeWithDebugOn", "1", "3", "user.wds", true}),
-                         [](const ::testing::TestParamInfo<DumpKeyCase>& case_info) {
-                           return case_info.param.name;
-                         });
+                         case_name<DumpKeyCase>);
 
 // In debug mode every key read shows its trace, which tells each step's screen from the last.
 TEST(Menu, VTogglesTheMenuAndQuestionMarkTurnsItOn) {

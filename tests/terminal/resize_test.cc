@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
@@ -188,9 +189,6 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
   EXPECT_EQ(game.term.wait_exit(), 0) << game.term.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, Resize, ::testing::ValuesIn(resize_prompts),
-                         [](const ::testing::TestParamInfo<ResizePrompt>& test_info) {
-                           return std::string(test_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Prompts, Resize, ::testing::ValuesIn(resize_prompts), case_name<ResizePrompt>);
 
 }  // namespace
