@@ -351,34 +351,46 @@ TEST_F(DictionaryLoad, PipeWhoseWriterIsThereLoads) {
   EXPECT_STREQ(dict_path, fifo.c_str());
 }
 
-TEST_F(DictionaryLoad, ReadErrorPartWayKeepsTheWordsReadBeforeIt) {
+// A read error ends the load with the words read before it, in order and looked up; the
+// path stays that of the last file that loaded whole.
+TEST_F(DictionaryLoad, ReadErrorKeepsTheWordsReadBeforeIt) {
   Words many = sequence_words(5000, 3);
   struct Case {
     const char* name;
     std::string text;
     long bytes;  // read before the error
     Words stored;
+    int16_t block_count;
+    const char* path = nullptr;  // a file of the system's instead of the text, failing by itself
   };
   const Case cases[] = {
-      {"at the end of a line", "ant\nbee\ncat\n", 8, {"ANT", "BEE"}},
-      {"in the middle of a line, which is dropped", "ant\nbee\ncat\n", 6, {"ANT"}},
-      {"before anything", "ant\nbee\n", 0, {}},
-      {"in a file out of order, whose words are sorted", "emu\ncat\ndog\nant\n", 12, {"CAT", "DOG", "EMU"}},
+      {"at the end of a line", "ant\nbee\ncat\n", 8, {"ANT", "BEE"}, 1},
+      {"in the middle of a line, which is dropped", "ant\nbee\ncat\n", 6, {"ANT"}, 1},
+      {"before anything", "ant\nbee\n", 0, {}, 0},
+      {"in a file out of order, whose words are sorted",
+       "emu\ncat\ndog\nant\n",
+       12,
+       {"CAT", "DOG", "EMU"},
+       1},
       {"in a second block, several reads in", lines_of(many), 4100 * 4,
-       Words(many.begin(), many.begin() + 4100)},
+       Words(many.begin(), many.begin() + 4100), 2},
+      // This process's own memory reads as an input-output error from its first byte, as a
+      // file on a failing disk would.
+      {"at the first read of a failing file", "", -1, {}, 0, "/proc/self/mem"},
   };
   std::string old = file("old.txt", "zebra\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(load_dictionary(old.c_str()), 0);
-    std::string failing = file("failing.txt", c.text);
+    std::string failing = c.path != nullptr ? c.path : file("failing.txt", c.text);
     int descriptors = open_descriptors();
-    read_failure::fail_after_bytes(c.bytes);
+    if (c.bytes >= 0) read_failure::fail_after_bytes(c.bytes);
     int16_t result = load_dictionary(failing.c_str());
     read_failure::disarm();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(message_line(), "Cannot read dictionary file [" + failing + "] !!");
     EXPECT_EQ(stored_words(), c.stored);
+    EXPECT_EQ(dictionary.block_count, c.block_count);
     EXPECT_TRUE(blocks_in_order());
     for (const std::string& word : c.stored) EXPECT_EQ(dict_lookup(word.c_str()), lookup_word) << word;
     EXPECT_EQ(dict_lookup("ZEBRA"), 0);
@@ -387,18 +399,6 @@ TEST_F(DictionaryLoad, ReadErrorPartWayKeepsTheWordsReadBeforeIt) {
     EXPECT_STREQ(dict_path, old.c_str());
     EXPECT_EQ(open_descriptors(), descriptors) << "the dictionary file was left open";
   }
-}
-
-TEST_F(DictionaryLoad, FileWhoseFirstReadFailsLeavesNoWords) {
-  // This process's own memory reads as an input-output error from its first byte, as a
-  // file on a failing disk would.
-  std::string old = file("old.txt", "zebra\n");
-  ASSERT_EQ(load_dictionary(old.c_str()), 0);
-  EXPECT_EQ(load_dictionary("/proc/self/mem"), -1);
-  EXPECT_EQ(message_line(), "Cannot read dictionary file [/proc/self/mem] !!");
-  EXPECT_EQ(dictionary.block_count, 0);
-  EXPECT_EQ(dict_lookup("ZEBRA"), 0);
-  EXPECT_STREQ(dict_path, old.c_str());
 }
 
 TEST_F(DictionaryLoad, LeavesTheWordListsAlone) {
