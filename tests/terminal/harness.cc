@@ -68,13 +68,6 @@ std::string utf8(uint32_t c) {
   return out;
 }
 
-// The number of characters of a UTF-8 text.
-int characters(const std::string& text) {
-  int count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
 VTermScreenCallbacks screen_callbacks() {
   VTermScreenCallbacks callbacks = {};
   callbacks.bell = terminal_bell;
@@ -90,6 +83,12 @@ void reset_child_signals() {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
+}
+
+int utf8_cells(const std::string& text) {
+  int count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
 }
 
 std::string test_data(const std::string& name) { return std::string(TESSARY_TEST_DATA) + "/" + name; }
@@ -276,7 +275,7 @@ bool Terminal::wait_until(const std::function<bool()>& condition, milliseconds t
 
 bool Terminal::wait_for_text(int row, int column, const std::string& expected, int cursor_r, int cursor_c) {
   return wait_until([&] {
-    if (text(row, column, characters(expected)) != expected) return false;
+    if (text(row, column, utf8_cells(expected)) != expected) return false;
     return cursor_r < 0 || (cursor_row() == cursor_r && cursor_column() == cursor_c);
   });
 }

@@ -154,6 +154,9 @@ class Terminal {
 // test runner started in the background may pass on ignored ones.
 void reset_child_signals();
 
+// The cells a UTF-8 text fills on the screen: one per character.
+int utf8_cells(const std::string& text);
+
 // Where the game's own test fixtures lie (tests/data).
 std::string test_data(const std::string& name);
 

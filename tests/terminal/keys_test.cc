@@ -365,10 +365,8 @@ TEST(LineInput, EditingKeysChangeTheNameShownAndSavedAlike) {
         game.term.type(step.bytes);
       }
     }
-    int shown_columns = 0;
-    for (unsigned char ch : c.shown) shown_columns += (ch & 0xC0) != 0x80;
-    ASSERT_TRUE(
-        wait_for(game.term, {message(file_prompt + c.shown)}, place::message_row, field + shown_columns));
+    ASSERT_TRUE(wait_for(game.term, {message(file_prompt + c.shown)}, place::message_row,
+                         field + utf8_cells(c.shown)));
     game.term.type("\n");
     ASSERT_TRUE(
         wait_for(game.term, {message(file_prompt + c.shown)}, place::command_row, place::command_key_column));
@@ -413,8 +411,7 @@ TEST(LineInput, APasteIsTypedIntoTheLineUpToItsFirstLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.term.type(pasted(c.text));
-    int columns = 0;
-    for (unsigned char ch : c.shown) columns += (ch & 0xC0) != 0x80;
+    int columns = utf8_cells(c.shown);
     // Nothing entered: the message line stays blank.
     ASSERT_TRUE(wait_for(game.term, {message(""), {place::entry_row, place::entry_column, c.shown}},
                          place::entry_row, place::entry_column + columns));
