@@ -16,15 +16,10 @@ int16_t block_scan_lookup(const char* letters) {
       continue;
     int16_t result = 0;
     const char* word = block.text;
-    for (int w = 0; w < block.word_count && result != 3; w++) {
-      // The letters against the word's start, and on to the word's end, in one walk: what
-      // strncmp and strlen would tell, without reading the word twice.
-      size_t same = 0;
-      while (same < n && word[same] != '\0' && word[same] == letters[same]) same++;
-      if (same < n && static_cast<unsigned char>(letters[same]) < static_cast<unsigned char>(word[same]))
-        break;
-      if (same == n) result |= word[n] == '\0' ? 1 : 2;
-      word += same + strlen(word + same) + 1;
+    for (int w = 0; w < block.word_count && result != 3; w++, word += strlen(word) + 1) {
+      int compared = strncmp(letters, word, n);
+      if (compared < 0) break;
+      if (compared == 0) result |= strlen(word) == n ? 1 : 2;
     }
     return result;
   }
