@@ -1,4 +1,4 @@
-// Loading the bundled words, sorted as shipped and shuffled, next to a loop that only reads
+// Loading the bundled words and a list of a million, each sorted and shuffled, next to a loop that only reads
 // the same file line by line, and dict_lookup over a fixed mix of words, prefixes and misses.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -32,31 +32,64 @@ void load_repeatedly(benchmark::State& state, const std::string& path) {
   free_dictionary();
 }
 
-// The whole loader on the bundled words, which are sorted.
-void LoadDictionary(benchmark::State& state) { load_repeatedly(state, words_path); }
-BENCHMARK(LoadDictionary)->Unit(benchmark::kMillisecond);
+// Writes words to a new temporary file, one a line; returns its path, or "" when it cannot.
+std::string write_words(const std::vector<std::string>& words) {
+  char path[] = "/tmp/tessary-words-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return "";
+  close(fd);
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& word : words) out << word << '\n';
+  return path;
+}
 
-// The same words in a shuffled order, which the loader sorts and packs again.
-void LoadShuffledDictionary(benchmark::State& state) {
+// The bundled words.
+std::vector<std::string> bundled_words() {
   std::ifstream in(words_path);
   std::vector<std::string> words;
   for (std::string line; std::getline(in, line);) words.push_back(line);
-  std::shuffle(words.begin(), words.end(), std::mt19937(20260101));
-  char path[] = "/tmp/tessary-shuffled-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) {
+  return words;
+}
+
+// A million different words of 2 to 9 letters, in ascending order, the same every run.
+std::vector<std::string> million_words() {
+  std::mt19937 random(20261213);
+  std::vector<std::string> words;
+  while (words.size() < 1'000'000) {
+    std::string word(2 + random() % 8, 'a');
+    for (char& c : word) c = static_cast<char>('a' + random() % 26);
+    words.push_back(word);
+    if (words.size() == 1'000'000) {
+      std::sort(words.begin(), words.end());
+      words.erase(std::unique(words.begin(), words.end()), words.end());
+    }
+  }
+  return words;
+}
+
+// Loads the words over and over, as given (range(0) 0) or shuffled (1); the loader sorts
+// shuffled words and packs them again.
+void load_words(benchmark::State& state, std::vector<std::string> words) {
+  if (state.range(0) != 0) std::shuffle(words.begin(), words.end(), std::mt19937(20260101));
+  std::string path = write_words(words);
+  if (path.empty()) {
     state.SkipWithError("cannot make a temporary file");
     return;
   }
-  close(fd);
-  {
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& word : words) out << word << '\n';
-  }
   load_repeatedly(state, path);
-  unlink(path);
+  unlink(path.c_str());
 }
-BENCHMARK(LoadShuffledDictionary)->Unit(benchmark::kMillisecond);
+
+// The whole loader on the bundled words, sorted as shipped and shuffled.
+void LoadBundledWords(benchmark::State& state) { load_words(state, bundled_words()); }
+BENCHMARK(LoadBundledWords)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same for a list of a million words.
+void LoadMillionWords(benchmark::State& state) {
+  static const std::vector<std::string> words = million_words();
+  load_words(state, words);
+}
+BENCHMARK(LoadMillionWords)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: reading the same lines with fgets into a 256-byte buffer, nothing else.
 void ReadLinesWithFgets(benchmark::State& state) {

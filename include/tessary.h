@@ -79,10 +79,5 @@ extern WINDOW* boardwin;            // letters and status panel
 extern WINDOW* listwin;             // word columns
 extern WINDOW* menuwin;             // the pop-up menu while it is shown, else null
 extern int16_t command_key_column;  // where the command key is read in cmdwin
-extern int16_t list_window_height;  // lines of listwin
-extern int16_t list_window_width;   // columns of listwin
-extern int16_t list_window_column;  // where list_window_add writes its next word...
-extern int16_t list_window_row;
-extern int16_t list_window_widest;  // ...and the widest word of the column it fills
 
 #endif

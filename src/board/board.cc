@@ -7,8 +7,8 @@ namespace {
 
 // Links one direction: every Cell within the given rows and columns gets, in slot, the
 // Cell at the offset.
-void link_direction(Cell::Slot slot, int first_row, int last_row, int first_col, int last_col,
-                    int row_step, int col_step) {
+void link_direction(Cell::Slot slot, int first_row, int last_row, int first_col, int last_col, int row_step,
+                    int col_step) {
   for (int r = first_row; r <= last_row; r++) {
     for (int c = first_col; c <= last_col; c++) {
       board[r][c].neighbours[slot] = &board[r + row_step][c + col_step];

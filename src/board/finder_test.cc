@@ -1,5 +1,5 @@
-// The word finder against a solver of its own kind written here, and what it shows while it
-// works: the progress line, the debug traces and the timing line.
+// The word finder against the test support's independent solver and first finder, and what
+// it shows while it works: the progress line, the debug traces and the timing line.
 #include "board/finder.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 
 #include <curses.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "board/finder.h"
 #include "board/letters.h"
+#include "screen/keyboard.h"
+#include "screen/line_editor.h"
 #include "screen/messages.h"
-#include "screen/terminal.h"
 #include "screen/windows.h"
 #include "screen/word_columns.h"
 #include "tessary.h"
@@ -71,7 +71,7 @@ int16_t play_game() {
     draw_word_entry();
     read_field(boardwin, word_entry_row, word_entry_column, word_entry_width, word, sizeof word);
     clear_message();
-    for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    upper_case_word(word);
     if (word[0] == '\0') continue;
     if (strcmp(word, "Q") == 0) break;
     if (list_contains(word, player_list)) {

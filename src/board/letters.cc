@@ -1,7 +1,6 @@
 // Letter sources for a new matrix.
 #include "board/letters.h"
 
-#include <cctype>
 #include <cstring>
 #include <ctime>
 
@@ -31,7 +30,7 @@ bool random_seeded = false;  // the first random letter seeds from the clock, un
 // Upper-cases the ASCII letters of the first n characters, leaving every other byte as it is.
 void upper_case(char* text, int n) {
   for (int i = 0; i < n; i++) {
-    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    text[i] = ascii_upper(text[i]);
   }
 }
 
@@ -52,7 +51,7 @@ char random_letter() {
     int s = lcg::rand() % 16;
     int candidate = (v >> s) & 0x7F;
     if (!is_ascii_letter(static_cast<unsigned char>(candidate))) continue;
-    char letter = static_cast<char>(toupper(candidate));
+    char letter = ascii_upper(static_cast<char>(candidate));
     if (mode == 1 && is_vowel(letter) == 0) continue;
     if (mode == 2 && is_vowel(letter) != 0) continue;
     return letter;

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "board/board.h"
 #include "screen/messages.h"
 #include "screen/terminal.h"
+#include "screen/utf8_width.h"
 #include "tessary.h"
 #include "words/text_file.h"
 #include "words/word_list.h"
@@ -157,25 +157,15 @@ bool directory_keeps_names(const Place& place) {
   return (status.stx_attributes_mask & STATX_ATTR_APPEND) && (status.stx_attributes & STATX_ATTR_APPEND);
 }
 
-// The number of bytes of the UTF-8 character that a byte begins.
-size_t utf8_length(unsigned char c) {
-  if (c >= 0xF0) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
-
 // Names the file written beside target: the target's name, cut so the whole stays within
 // the longest name allowed (never inside a character), the suffix and random characters.
 std::string temporary_name(const std::string& target) {
   size_t keep = longest_name - (sizeof temporary_suffix - 1) - random_characters;
   std::string name = target;
   if (name.size() > keep) {
-    // Back to the first byte of the last character; it goes when the cut left it short.
-    size_t start = keep;
-    while (start > 0 && (static_cast<unsigned char>(name[start - 1]) & 0xC0) == 0x80) start--;
-    if (start > 0 && start - 1 + utf8_length(static_cast<unsigned char>(name[start - 1])) > keep)
-      keep = start - 1;
+    // The last character goes when the cut left it short.
+    size_t start = last_character_start(name.data(), keep);
+    if (start + utf8_character_length(static_cast<unsigned char>(name[start])) > keep) keep = start;
     name.resize(keep);
   }
   name += temporary_suffix;
@@ -461,7 +451,7 @@ int16_t save_game_file(const char* path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return refuse_write(path);
   // A pipe with a reader takes a large game only in several writes, each of which waits.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  make_blocking(fd);
   struct stat old;
   int16_t result = -1;
   bool held = false;
@@ -517,11 +507,11 @@ int16_t load_game_file(const char* path) {
   while (read_game_line(&reader, line) >= 0) {
     char* word = strtok(line, " \t");
     if (word == nullptr) continue;
-    for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    upper_case_word(word);
     char* flag = strtok(nullptr, " \t\n");
     if (flag == nullptr) continue;
     words += add_in_order(&word_list, &last_word, word);
-    // Reading stops at the first word the counters could not count.
+    // A game with more words than the counters can count is refused whole.
     if (words > max_game_words) return refuse_load(&reader, path);
     if (flag[0] == '1') add_in_order(&player_list, &last_found, word);
   }

@@ -29,6 +29,7 @@
 #include "board/board.h"
 #include "screen/messages.h"
 #include "screen/terminal.h"
+#include "support/case_name.h"
 #include "support/file_calls.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
@@ -50,12 +51,6 @@ constexpr const char* three_word_game =
     "CAT\t0\r\n"
     "DOG\t1\r\n"
     "GOD\t0\r\n";
-
-WordList list_of(const std::vector<std::string>& words) {
-  WordList list = nullptr;
-  for (const auto& word : words) list = list_insert(word.c_str(), list);
-  return list;
-}
 
 // Puts a game on the Board and in both lists, as play would have left it.
 void set_game(const std::string& matrix, const std::vector<std::string>& words,
@@ -106,12 +101,6 @@ std::string message_text(int length) {
   std::string text = window_text(cmdwin, 2, 2, 78);
   text.resize(78, ' ');
   return (text + window_text(cmdwin, 3, 0, 80)).substr(0, static_cast<size_t>(length));
-}
-
-// Names each case of a table after its name field.
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& test) {
-  return test.param.name;
 }
 
 class SaveGameFile : public ::testing::Test {

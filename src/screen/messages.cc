@@ -5,43 +5,15 @@
 #include <curses.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
+#include "screen/utf8_width.h"
 #include "screen/windows.h"
 #include "tessary.h"
 
 namespace {
 
 constexpr const char* ellipsis = "...";
-
-// Returns how many bytes the character at text takes (at least 1, at most length) and
-// stores how many columns curses shows it in. Curses shows a control character as ^X and a
-// byte it cannot show as a character in up to four columns.
-size_t next_character(const char* text, size_t length, int* columns) {
-  auto c = static_cast<unsigned char>(text[0]);
-  if (c == '\t') {
-    *columns = 8;
-    return 1;
-  }
-  if (c < 0x80) {
-    *columns = (c < ' ' || c == 0x7F) ? 2 : 1;
-    return 1;
-  }
-  if (MB_CUR_MAX > 1) {
-    mbstate_t state = {};
-    wchar_t wide = 0;
-    size_t used = mbrtowc(&wide, text, length, &state);
-    if (used != static_cast<size_t>(-1) && used != static_cast<size_t>(-2) && used != 0) {
-      int width = wcwidth(wide);
-      *columns = width < 0 ? 2 : width;
-      return used;
-    }
-  }
-  *columns = 4;
-  return 1;
-}
 
 // Formats a message with one text and one count.
 std::string format_message(const char* format, const char* text, unsigned long count) {
@@ -68,41 +40,6 @@ void write_line(int row, const char* text) {
 }
 
 }  // namespace
-
-// Returns how many bytes of the text, in whole characters, fit the given columns.
-size_t text_fitting(const char* text, size_t length, int columns) {
-  size_t used = 0;
-  while (used < length) {
-    int width = 0;
-    size_t step = next_character(text + used, length - used, &width);
-    if (width > columns) break;
-    columns -= width;
-    used += step;
-  }
-  return used;
-}
-
-// Returns how many bytes at the end of the text, in whole characters, fit the given columns.
-size_t text_tail_fitting(const char* text, size_t length, int columns) {
-  int total = text_columns(text, length);
-  size_t start = 0;
-  while (start < length && total > columns) {
-    int width = 0;
-    start += next_character(text + start, length - start, &width);
-    total -= width;
-  }
-  return length - start;
-}
-
-int text_columns(const char* text, size_t length) {
-  int columns = 0;
-  for (size_t used = 0; used < length;) {
-    int width = 0;
-    used += next_character(text + used, length - used, &width);
-    columns += width;
-  }
-  return columns;
-}
 
 int16_t clear_message() {
   blank_line(message_row);

@@ -28,15 +28,6 @@ int16_t show_debug(const char* text);
 // Blanks the debug line; returns 0.
 int16_t clear_debug();
 
-// Returns how many columns the first length bytes of a text take on the screen.
-int text_columns(const char* text, size_t length);
-
-// Returns how many bytes from the start of a text, in whole characters, fit the columns.
-size_t text_fitting(const char* text, size_t length, int columns);
-
-// Returns how many bytes at the end of a text, in whole characters, fit the columns.
-size_t text_tail_fitting(const char* text, size_t length, int columns);
-
 // Formats a message that quotes one text (%s: a path, a typed word) and optionally holds
 // one count (%lu). When the message would not fit the message line, the quoted text is
 // shortened in its middle, behind "...", so that the message's own words always show.

@@ -185,48 +185,4 @@ TEST(QuotedMessage, LongTextIsShortenedInItsMiddleToFitTheLine) {
   }
 }
 
-// Columns of texts as curses shows them, in the locale the game runs in: exact for the
-// characters of the locale, never fewer than curses takes for anything else.
-TEST(TextColumns, CountsWhatTheScreenShows) {
-  struct Case {
-    const char* locale;
-    std::string text;
-    int columns;           // -1: whatever curses takes, or more
-    int fitting_in_three;  // bytes of the longest start that fits three columns; -1: not checked
-  };
-  const Case cases[] = {
-      {"C", "abcd", 4, 3},
-      {"C",
-       "a\x01"
-       "b",
-       4, 2},  // a control character shows as ^A
-      {"C", "\xc3\xa9t\xc3\xa9", -1, 0},
-      {"C.UTF-8", "\xc3\xa9t\xc3\xa9", 3, 5},         // été
-      {"C.UTF-8", "\xe6\x97\xa5\xe6\x97\xa5", 4, 3},  // two wide characters
-      {"C.UTF-8", "a\tb", -1, 1},
-      {"C.UTF-8", "ab\xc3", -1, 2},  // a character cut short
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + " [" + c.text + "]");
-    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
-    // Curses learns the locale when its screen starts.
-    open_offscreen();
-    wmove(cmdwin, 1, 1);
-    waddnstr(cmdwin, c.text.c_str(), static_cast<int>(c.text.size()));
-    int shown_columns = getcurx(cmdwin) - 1;
-    int columns = text_columns(c.text.c_str(), c.text.size());
-    if (c.columns >= 0) {
-      EXPECT_EQ(columns, c.columns);
-      EXPECT_EQ(shown_columns, c.columns);
-    } else {
-      EXPECT_GE(columns, shown_columns);
-    }
-    if (c.fitting_in_three >= 0) {
-      EXPECT_EQ(text_fitting(c.text.c_str(), c.text.size(), 3), static_cast<size_t>(c.fitting_in_three));
-    }
-    close_offscreen();
-  }
-  setlocale(LC_CTYPE, "C");
-}
-
 }  // namespace

@@ -1,25 +1,20 @@
-// Taking over the terminal, reading keys and lines from it, and leaving it in good order.
+// The terminal's life: checked and taken over at start, handed back at the end, on a fatal
+// error and on every signal that ends the game, and stopped for Ctrl-Z.
 #ifndef TESSARY_SCREEN_TERMINAL_H
 #define TESSARY_SCREEN_TERMINAL_H
 
-#include <curses.h>
-
-#include <cstddef>
+#include <cstdint>
 
 // The smallest terminal the layout fits: 80 columns, and one word row in listwin.
 constexpr int min_screen_columns = 80;
 constexpr int min_screen_lines = 19;
 
-// What read_key returns for every key that is not a one-byte character: a cursor, editing
-// or function key, an Alt key, a lone Escape, a character of more than one byte, a byte that
-// is no UTF-8 character; like every code above 255 it is no command.
-constexpr int key_other = KEY_MAX + 1;
-
 // Starts curses on the program's terminal, with bracketed paste on, the signals that end the
-// game handing the terminal back first and Ctrl-Z stopping it cleanly. When standard input
-// or output is not a terminal, the terminal type cannot be used or cannot move the cursor,
-// or the terminal is smaller than the layout needs, writes one line on standard error and
-// exits with status 1 before drawing anything.
+// game handing the terminal back first and Ctrl-Z stopping it cleanly; a reader that leaves
+// a pipe, or a file grown past its size limit, fails a write rather than ending the game.
+// When standard input or output is not a terminal, the terminal type cannot be used or
+// cannot move the cursor, or the terminal is smaller than the layout needs, writes one line
+// on standard error and exits with status 1 before drawing anything.
 void open_terminal();
 
 // Makes the signals that end the game wait until release_ending_signals(), so that a
@@ -33,24 +28,24 @@ void release_ending_signals();
 // Ends curses and turns bracketed paste off; the terminal is as the game found it.
 void close_terminal();
 
+// Blanks the screen and hands the terminal back; returns 0.
+int16_t close_screen();
+
 // Leaves curses, writes one line on standard error and exits with status 1.
 [[noreturn]] void exit_fatal(const char* text);
 
-// Returns whether a key from read_key is a character (0 to 255) rather than key_other.
-inline bool is_plain_key(int key) { return key >= 0 && key <= 255; }
+// Takes note of the screen's new size, so that a signal that ends the game leaves it whole.
+void note_screen_size();
 
-// Reads one key from a window: a one-byte character, or key_other. A paste is no key and is
-// dropped whole, and so are mouse and focus reports; a change of the terminal's size and
-// Ctrl-L are no keys either: the screen is drawn again and the read goes on. When the
-// keyboard input is gone the program ends.
-int read_key(WINDOW* window);
+// Returns whether the keyboard speaks UTF-8, as the game's locale says.
+bool keyboard_is_utf8();
 
-// Reads a line typed into a field of a window, one row from a column on, width columns
-// wide, into buffer (at most size - 1 bytes). The field shows the end of the text when it
-// is longer; Backspace, Ctrl-H and the terminal's erase character erase the character
-// before the cursor, Ctrl-U and the terminal's kill character the whole line; special keys
-// are ignored. Enter ends the line. A paste is typed into the line up to its first line end
-// and never ends it; the rest of it is dropped with a beep.
-void read_field(WINDOW* window, int row, int column, int width, char* buffer, size_t size);
+// Returns whether Ctrl-Z has come and the game has not stopped for it yet.
+bool stop_pending();
+
+// Stops the game for Ctrl-Z as the terminal's other programs stop: the screen handed back
+// and bracketed paste off while it is stopped, both back after fg; the caller then draws
+// the screen again. Called with Ctrl-Z held, which lets it through once all is ready.
+void stop_for_ctrl_z();
 
 #endif

@@ -58,6 +58,15 @@ void draw_value(WINDOW* window, const Label& label, int value) {
   wprintw(window, "%4d ", value);
 }
 
+// Copies a window's changed lines to the screen image, cut to the terminal's size.
+void stage_window(WINDOW* window) {
+  ScreenPlace place = screen_place(window);
+  int bottom = std::min(place.top + getmaxy(window), LINES) - 1;
+  int right = std::min(place.left + getmaxx(window), COLS) - 1;
+  if (bottom < place.top || right < place.left) return;
+  pnoutrefresh(window, 0, 0, place.top, place.left, bottom, right);
+}
+
 }  // namespace
 
 void blank_field(WINDOW* window, int row, int column, int width) {
@@ -79,15 +88,6 @@ WINDOW* new_window(int lines, int columns) {
   WINDOW* window = newpad(lines, columns);
   if (window == nullptr) exit_fatal("tessary: out of memory while drawing the screen");
   return window;
-}
-
-// Copies a window's changed lines to the screen image, cut to the terminal's size.
-void stage_window(WINDOW* window) {
-  ScreenPlace place = screen_place(window);
-  int bottom = std::min(place.top + getmaxy(window), LINES) - 1;
-  int right = std::min(place.left + getmaxx(window), COLS) - 1;
-  if (bottom < place.top || right < place.left) return;
-  pnoutrefresh(window, 0, 0, place.top, place.left, bottom, right);
 }
 
 void show_window(WINDOW* window) {
@@ -118,9 +118,7 @@ int16_t init_windows() {
   frame_window(cmdwin);
   boardwin = new_window(boardwin_lines, screen_width);
   frame_window(boardwin);
-  list_window_height = static_cast<int16_t>(LINES - (boardwin_lines + cmdwin_lines));
-  list_window_width = static_cast<int16_t>(COLS);
-  listwin = new_window(list_window_height, list_window_width);
+  listwin = new_window(LINES - (boardwin_lines + cmdwin_lines), COLS);
   frame_window(listwin);
   draw_title();
   draw_status_panel();

@@ -1,4 +1,5 @@
-// The three permanent windows: frames, title, command prompt, status panel and letters.
+// The windows: where each stands and how it reaches the terminal, and the three permanent
+// ones with their frames, title, command prompt, status panel and letters.
 #ifndef TESSARY_SCREEN_WINDOWS_H
 #define TESSARY_SCREEN_WINDOWS_H
 

@@ -51,8 +51,6 @@ TEST_P(WindowGeometry, ListWindowTakesTheRestWhileTheOthersStayEightyWide) {
   EXPECT_EQ(getbegx(listwin), 0);
   EXPECT_EQ(getmaxy(listwin), size.list_height);
   EXPECT_EQ(getmaxx(listwin), size.columns);
-  EXPECT_EQ(list_window_height, size.list_height);
-  EXPECT_EQ(list_window_width, size.columns);
 
   // The title is centred in cmdwin's 80 columns, not in the terminal's width.
   // The frame's horizontal line reads back as curses' line-drawing letter q.

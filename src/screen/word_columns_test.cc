@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/inspect.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 #include "words/word_list.h"
@@ -39,7 +40,7 @@ std::vector<std::string> short_long_short_words() {
 
 // A word row of listwin from a column up to the frame, trailing blanks removed.
 std::string row_text(int row, int column = 1) {
-  return window_text(listwin, row, column, list_window_width - 1 - column);
+  return window_text(listwin, row, column, getmaxx(listwin) - 1 - column);
 }
 
 // Whether nothing but the frame is left in listwin.
@@ -71,12 +72,6 @@ void expect_words_at(const std::vector<std::string>& words, const std::vector<in
   }
 }
 
-WordList make_list(const std::vector<std::string>& words) {
-  WordList list = nullptr;
-  for (const std::string& word : words) list = list_insert(word.c_str(), list);
-  return list;
-}
-
 class WordColumns : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +91,7 @@ class WordColumns : public ::testing::Test {
   // Runs show_word_list on the words, giving it keys; returns how many keys it waited for.
   // at_wait sees the screen while it waits.
   int show_list(const std::vector<std::string>& words, const std::function<void(int)>& at_wait) {
-    list_ = make_list(words);
+    list_ = list_of(words);
     return run_with_keys([this] { show_word_list(list_); }, "abc", at_wait);
   }
 
@@ -152,10 +147,16 @@ TEST_F(WordColumns, AddCutsAWordTooLongForAnyColumnToAPageOfItsOwn) {
           << c.name << ": the frame was written over";
       EXPECT_EQ(row_text(2, 1), "") << c.name << "\n" << list_window_dump();
     }
-    EXPECT_EQ(list_window_widest, 78) << c.name;
     // The next word goes below it, by the usual rules.
     list_window_add("DEF", 0);
     EXPECT_EQ(row_text(c.fits ? 3 : 2, 1), "DEF") << c.name << "\n" << list_window_dump();
+    // Its column is the page's last: the next would start past the frame, so the window
+    // empties once the column is full.
+    for (int row = c.fits ? 4 : 3; row <= last_row; row++) {
+      list_window_add("GHI", 0);
+      EXPECT_EQ(row == last_row, list_window_empty()) << c.name << " at row " << row << "\n"
+                                                      << list_window_dump();
+    }
   }
 }
 
@@ -165,22 +166,26 @@ TEST_F(WordColumns, AddOfTheEmptyWordWithoutResetChangesNothing) {
   size_t sent = screen_output().size();
   list_window_add("", 0);
   EXPECT_EQ(screen_output().size(), sent) << "the empty word sent something to the terminal";
-  EXPECT_EQ(list_window_row, 2);
-  EXPECT_EQ(list_window_column, 1);
-  EXPECT_EQ(list_window_widest, 3);
-  list_window_add("DEF", 0);
+  list_window_add("DE", 0);
   EXPECT_EQ(row_text(1, 1), "ABC") << list_window_dump();
-  EXPECT_EQ(row_text(2, 1), "DEF") << list_window_dump();
+  EXPECT_EQ(row_text(2, 1), "DE") << list_window_dump();
+  // ABC is still the column's widest word: the next column starts 3 + 2 on.
+  std::vector<std::string> words = {"ABC", "DE", "F", "G", "H", "I", "J", "K"};
+  for (size_t i = 2; i < words.size(); i++) list_window_add(words[i].c_str(), 0);
+  expect_words_at(words, {1, 6}, 0, words.size());
 }
 
 TEST_F(WordColumns, AddWithResetEmptiesTheWindowAndStartsAtTheTopLeft) {
-  for (const std::string& word : three_letter_words(9)) list_window_add(word.c_str(), 0);
-  ASSERT_EQ(list_window_column, 6);
+  std::vector<std::string> words = three_letter_words(9);
+  for (const std::string& word : words) list_window_add(word.c_str(), 0);
+  expect_words_at(words, {1, 6}, 0, words.size());
   list_window_add("", 1);
   EXPECT_TRUE(list_window_empty()) << list_window_dump();
-  EXPECT_EQ(list_window_row, 1);
-  EXPECT_EQ(list_window_column, 1);
-  EXPECT_EQ(list_window_widest, 0);
+  // The next words start at the top left, and the widest word before the reset no longer
+  // counts: after a column of two-letter words the next starts 2 + 2 on.
+  std::vector<std::string> pairs = {"AB", "AC", "AD", "AE", "AF", "AG", "AH", "AI"};
+  for (const std::string& word : pairs) list_window_add(word.c_str(), 0);
+  expect_words_at(pairs, {1, 5}, 0, pairs.size());
   // A reset with a word clears first, then writes the word at the top left.
   list_window_add("ABC", 0);
   list_window_add("DEFG", 1);
@@ -271,9 +276,12 @@ TEST_F(WordColumns, ShowListOfNoWordsShowsAnEmptyWindowAndWaitsOnce) {
 TEST_F(WordColumns, ShowListLeavesTheRunningPositionAlone) {
   for (const std::string& word : three_letter_words(9)) list_window_add(word.c_str(), 0);
   show_list(three_letter_words(20), nullptr);
-  EXPECT_EQ(list_window_row, 3);
-  EXPECT_EQ(list_window_column, 6);
-  EXPECT_EQ(list_window_widest, 3);
+  // The running display goes on at row 3 of its second column, whose widest word has three
+  // letters: the sixth word after starts the third column 3 + 2 on.
+  const char* next[] = {"QQA", "QQB", "QQC", "QQD", "QQE", "QQF"};
+  for (const char* word : next) list_window_add(word, 0);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(window_text(listwin, 3 + i, 6, 3), next[i]) << list_window_dump();
+  EXPECT_EQ(window_text(listwin, 1, 11, 3), "QQF") << list_window_dump();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/keyboard.h"
 #include "screen/messages.h"
-#include "screen/terminal.h"
 #include "screen/windows.h"
 #include "shell/commands.h"
 #include "tessary.h"
@@ -50,7 +50,7 @@ void show_key_trace(int key) {
 }
 
 // Whether the screen the game started on has room for the menu below the message line.
-bool menu_fits() { return list_window_top + list_window_height >= menu_top + menu_height; }
+bool menu_fits() { return list_window_top + getmaxy(listwin) >= menu_top + menu_height; }
 
 }  // namespace
 

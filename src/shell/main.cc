@@ -1,6 +1,7 @@
 // Tessary: a word game on a 4x4 matrix of letters, played in a text terminal.
 #include <cstdlib>
 
+#include "screen/terminal.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"
 #include "shell/startup.h"

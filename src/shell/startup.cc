@@ -1,11 +1,9 @@
 // Start-up in a fixed order: settings, Board, screen, dictionary.
 #include "shell/startup.h"
 
-#include <curses.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,21 +90,10 @@ const char* first_dictionary_path(const char* installed) {
 }
 
 int16_t start_up() {
-  // A reader that leaves a pipe mid-save, or a file grown past its size limit, must fail the
-  // save, not end the game.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
   read_settings();
   clear_board();
   link_neighbours();
   open_terminal();
   init_windows();
   return load_dictionary(first_dictionary_path(installed_dictionary_path())) < 0 ? -1 : 0;
-}
-
-int16_t close_screen() {
-  wclear(stdscr);
-  wrefresh(stdscr);
-  close_terminal();
-  return 0;
 }

@@ -1,4 +1,4 @@
-// Start-up from the environment, and shutdown.
+// Start-up from the environment.
 #ifndef TESSARY_SHELL_STARTUP_H
 #define TESSARY_SHELL_STARTUP_H
 
@@ -28,8 +28,5 @@ const char* first_dictionary_path(const char* installed);
 // Reads the settings, links the Board, opens the screen and loads the first dictionary
 // (first_dictionary_path). Returns 0, or -1 when the dictionary did not load.
 int16_t start_up();
-
-// Blanks the screen and hands the terminal back; returns 0.
-int16_t close_screen();
 
 #endif

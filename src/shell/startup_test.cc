@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/offscreen.h"
 #include "tessary.h"
 
@@ -114,9 +115,7 @@ const SettingsCase settings_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Environment, ReadSettings, ::testing::ValuesIn(settings_cases),
-                         [](const ::testing::TestParamInfo<SettingsCase>& case_info) {
-                           return case_info.param.name;
-                         });
+                         case_name<SettingsCase>);
 
 // Every number from 0 to 11 selects its own matrix.
 TEST_F(ReadSettings, EachPresetNumberSelectsItsLetters) {
@@ -190,9 +189,7 @@ const DictionaryPathCase dictionary_path_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Choices, FirstDictionaryPath, ::testing::ValuesIn(dictionary_path_cases),
-                         [](const ::testing::TestParamInfo<DictionaryPathCase>& case_info) {
-                           return case_info.param.name;
-                         });
+                         case_name<DictionaryPathCase>);
 
 struct BesideCase {
   const char* program;

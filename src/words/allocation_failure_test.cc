@@ -13,10 +13,10 @@
 #include "support/alloc_failure.h"
 #include "support/inspect.h"
 #include "support/offscreen.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 #include "words/word_list.h"
-#include "words/words_test_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TESSARY_LEAK_CHECK 1
@@ -58,21 +58,22 @@ void load_game_with_allocations(const char* path, long allowed) {
   fprintf(stderr, "load_game_file returned %d\n", result);
 }
 
-// What a dictionary load that runs out of memory leaves: its message, and the blocks that
-// were completely begun.
+// What a dictionary load that runs out of memory leaves: its message, the blocks that were
+// completely begun, and whether a block record was made at all.
 struct DictionaryFailure {
   std::string message;
   int16_t block_count;
+  bool has_records;
 };
 
 // A load of 5000 three-letter words: one full block of 4095 words, then a second block.
 // Its allocations in order: the line buffer, then per block a record and the text.
 const std::vector<DictionaryFailure> two_block_failures = {
-    {"Malloc failed to allocate 256 bytes !", 0},
-    {"Realloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Realloc() failed !!", 1},
-    {"Malloc() failed !!", 1},
+    {"Malloc failed to allocate 256 bytes !", 0, false},
+    {"Realloc() failed !!", 0, false},
+    {"Malloc() failed !!", 0, true},
+    {"Realloc() failed !!", 1, true},
+    {"Malloc() failed !!", 1, true},
 };
 constexpr uint32_t three_letter_words_per_block = 4095;
 
@@ -80,27 +81,28 @@ constexpr uint32_t three_letter_words_per_block = 4095;
 // words a record and the text. Words read out of order are never kept unsorted, so a
 // failure while reading, whose words the sort then has no room for, leaves none.
 const std::vector<DictionaryFailure> shuffled_two_block_failures = {
-    {"Malloc failed to allocate 256 bytes !", 0},
-    {"Realloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Realloc() failed !!", 0},
-    {"Malloc() failed !!", 0},
-    {"Realloc() failed !!", 1},
-    {"Malloc() failed !!", 1},
+    {"Malloc failed to allocate 256 bytes !", 0, false},
+    {"Realloc() failed !!", 0, false},
+    {"Malloc() failed !!", 0, true},
+    {"Malloc() failed !!", 0, false},
+    {"Malloc() failed !!", 0, false},
+    {"Malloc() failed !!", 0, false},
+    {"Realloc() failed !!", 0, false},
+    {"Malloc() failed !!", 0, true},
+    {"Realloc() failed !!", 1, true},
+    {"Malloc() failed !!", 1, true},
 };
 
 class AllocationFailureDeathTest : public WordsTest {
  protected:
-  // Fails each allocation of loading path in turn, starting from the Dictionary that `before`
-  // leaves, and checks each outcome against `failures` (one per allocation, in order);
-  // `path_copy_at` is the allocation that copies the path, which ends the program (-1: none).
-  // Returns the words of the load that finally completes.
+  // Fails each allocation of loading path, a file of `words` in some order, in turn,
+  // starting from the Dictionary that `before` leaves, and checks each outcome against
+  // `failures` (one per allocation, in order); `path_copy_at` is the allocation that copies
+  // the path, which ends the program (-1: none). Returns the words of the load that finally
+  // completes.
   Words sweep_dictionary_load(const std::function<void()>& before, const std::function<const char*()>& path,
-                              const std::vector<DictionaryFailure>& failures, long path_copy_at,
-                              uint32_t words_per_block) {
+                              const Words& words, const std::vector<DictionaryFailure>& failures,
+                              long path_copy_at, uint32_t words_per_block) {
     for (long allowed = 0;; allowed++) {
       SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
       if (allowed > static_cast<long>(failures.size()) + 1) {
@@ -138,12 +140,18 @@ class AllocationFailureDeathTest : public WordsTest {
       EXPECT_EQ(dict_path != nullptr ? dict_path : "", old_path)
           << "dict_path changes only when a load succeeds";
       EXPECT_EQ(dictionary.block_count, expected.block_count);
-      EXPECT_EQ(dict_word_count(), words_per_block * static_cast<uint32_t>(expected.block_count));
+      EXPECT_EQ(dictionary.blocks != nullptr, expected.has_records);
+      uint32_t kept = words_per_block * static_cast<uint32_t>(expected.block_count);
+      EXPECT_EQ(dict_word_count(), kept);
       EXPECT_TRUE(blocks_in_order());
-      // What is left stays usable, and the next load replaces it.
-      if (expected.block_count > 0) {
-        EXPECT_EQ(dict_lookup("AAA"), lookup_word);
+      // The earlier words are gone; what is left stays usable up to its last word, and the
+      // next load replaces it.
+      EXPECT_EQ(dict_lookup("ZEBRA"), 0);
+      if (kept > 0) {
+        EXPECT_EQ(dict_lookup(words[0].c_str()), lookup_word);
+        EXPECT_EQ(dict_lookup(words[kept - 1].c_str()), lookup_word);
       }
+      EXPECT_EQ(dict_lookup(words[kept].c_str()), 0);
       EXPECT_EQ(load(lines_of({"ZEBRA"}), "next.txt"), 0);
       EXPECT_EQ(stored_words(), Words{"ZEBRA"});
     }
@@ -156,7 +164,7 @@ TEST_F(AllocationFailureDeathTest, DictionaryLoadFailsCleanlyAtEachAllocationInT
   std::string old_path = file("old.txt", "zebra\n");
   // The path copy comes last, once the whole file has been read.
   Words stored = sweep_dictionary_load([&] { ASSERT_EQ(load_dictionary(old_path.c_str()), 0); },
-                                       [&] { return path.c_str(); }, two_block_failures, 5,
+                                       [&] { return path.c_str(); }, words, two_block_failures, 5,
                                        three_letter_words_per_block);
   EXPECT_EQ(stored, words);
   EXPECT_EQ(path, dict_path);
@@ -167,7 +175,7 @@ TEST_F(AllocationFailureDeathTest, ShuffledDictionaryLoadFailsCleanlyAtEachAlloc
   std::string path = file("shuffled.txt", lines_of(shuffled(words)));
   std::string old_path = file("old.txt", "zebra\n");
   Words stored = sweep_dictionary_load([&] { ASSERT_EQ(load_dictionary(old_path.c_str()), 0); },
-                                       [&] { return path.c_str(); }, shuffled_two_block_failures, 10,
+                                       [&] { return path.c_str(); }, words, shuffled_two_block_failures, 10,
                                        three_letter_words_per_block);
   EXPECT_EQ(stored, words);
   EXPECT_TRUE(blocks_in_order());
@@ -179,8 +187,8 @@ TEST_F(AllocationFailureDeathTest, ReloadFromDictPathFailsCleanlyAndNeedsNoPathC
   Words words = sequence_words(5000, 3);
   std::string path = file("words.txt", lines_of(words));
   Words stored = sweep_dictionary_load([&] { ASSERT_EQ(load_dictionary(path.c_str()), 0); },
-                                       [] { return static_cast<const char*>(dict_path); }, two_block_failures,
-                                       -1, three_letter_words_per_block);
+                                       [] { return static_cast<const char*>(dict_path); }, words,
+                                       two_block_failures, -1, three_letter_words_per_block);
   EXPECT_EQ(stored, words);
   EXPECT_EQ(path, dict_path);
 }

@@ -14,26 +14,18 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
 const std::string source_dir = TESSARY_SOURCE_DIR;
-const std::string bundled_words = source_dir + "/words";
 
 // The lines of a file.
-std::vector<std::string> file_lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The words of the bundled dictionary.
 std::set<std::string> bundled_set() {
-  std::vector<std::string> lines = file_lines(bundled_words);
+  std::vector<std::string> lines = file_lines(bundled_words_path);
   return std::set<std::string>(lines.begin(), lines.end());
 }
 
@@ -59,7 +51,7 @@ ScriptRun run_script(const std::string& script, const std::string& arguments,
 }
 
 TEST(BundledWords, AreSortedUniqueUpperCaseWordsOfTwoToNineLetters) {
-  std::vector<std::string> lines = file_lines(bundled_words);
+  std::vector<std::string> lines = file_lines(bundled_words_path);
   // About 45,000 entries in the lists up to level 50, less the few hundred the filters take.
   EXPECT_GT(lines.size(), 44000u);
   EXPECT_LT(lines.size(), 45000u);
@@ -282,8 +274,8 @@ TEST_F(MakeWords, WithoutTheListsSaysSoAndInstallsNothing) {
 class BundledWordsLoad : public WordsTest {};
 
 TEST_F(BundledWordsLoad, LoadsEveryLineAsItStands) {
-  std::vector<std::string> lines = file_lines(bundled_words);
-  ASSERT_EQ(load_dictionary(bundled_words.c_str()), 0);
+  std::vector<std::string> lines = file_lines(bundled_words_path);
+  ASSERT_EQ(load_dictionary(bundled_words_path.c_str()), 0);
   EXPECT_EQ(stored_words(), lines);
   EXPECT_TRUE(blocks_in_order());
 }

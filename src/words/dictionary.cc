@@ -3,7 +3,6 @@
 #include "words/dictionary.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +115,7 @@ void count_word(Packer* packer, size_t length) {
 int store_word(Packer* packer, const char* word, size_t length) {
   char* stored = place_word(packer, length);
   if (stored == nullptr) return -1;
-  // Every character is a letter, so clearing bit 5 upper-cases it.
-  for (size_t i = 0; i < length; i++) stored[i] = static_cast<char>(word[i] & ~0x20);
+  for (size_t i = 0; i < length; i++) stored[i] = ascii_upper(word[i]);
   stored[length] = '\0';
   if (packer->previous != nullptr && sorts_below(stored, packer->previous)) packer->out_of_order = true;
   count_word(packer, length);
@@ -145,172 +143,56 @@ void free_blocks(Dictionary* words) {
   words->block_count = 0;
 }
 
-// Where a stored word lies, for the sort.
-struct WordPlace {
-  uint32_t at;      // the block number times 65536, plus the word's offset in its text
-  uint32_t length;  // the word's letters
+// A stored word, for the sort: its first eight bytes as one number that orders as they
+// do, which settles most comparisons without reaching the text.
+struct SortEntry {
+  uint64_t head;  // the first byte highest; zero past the word's end
+  const char* text;
+  uint32_t length;
 };
-
-// Letters that letters_key reads: five bits each, A as 1 and Z as 26, 0 past the end. The
-// five low bits of an upper-case letter's code are that number.
-constexpr int key_letters = 12;
-
-// Eight bytes of a word as one number, the first byte lowest, with the bytes from the
-// first zero byte on cleared; sets length to the letters before that zero byte (8: none).
-uint64_t eight_letters(const char* bytes, uint32_t* length) {
-  uint64_t v;
-  memcpy(&v, bytes, sizeof v);
-  // The lowest bit set marks the first zero byte: it is bit 7 of that byte.
-  uint64_t zero = (v - 0x0101010101010101) & ~v & 0x8080808080808080;
-  uint64_t first_zero = zero & (0 - zero);
-  *length = first_zero == 0 ? 8 : static_cast<uint32_t>(std::countr_zero(first_zero)) / 8;
-  return first_zero == 0 ? v : v & (first_zero - 1);
-}
-
-// Packs the five low bits of each of the eight bytes of v into 40 bits, the lowest byte
-// highest.
-uint64_t pack_five_bits(uint64_t v) {
-  v &= 0x1f1f1f1f1f1f1f1f;
-  // Pairs of bytes, then pairs of pairs, then the two halves: each time the earlier part,
-  // lower in v, moves above the later one.
-  v = (v & 0x00ff00ff00ff00ff) << 5 | ((v >> 8) & 0x00ff00ff00ff00ff);
-  v = (v & 0x0000ffff0000ffff) << 10 | ((v >> 16) & 0x0000ffff0000ffff);
-  return (v & 0xffffffff) << 20 | v >> 32;
-}
-
-// Returns the first key_letters letters of the stored word of length letters at offset in a
-// block's text as a number in the top 60 of 64 bits, so that words that differ there
-// compare as their numbers do.
-uint64_t letters_key(const char* text, uint32_t offset, uint32_t length) {
-  const char* word = text + offset;
-  uint64_t key = 0;
-  if (std::endian::native == std::endian::little && offset + 16 <= dict_block_size) {
-    // Sixteen bytes can be read within the text: eight at a time, with masks rather than
-    // branches on where the word ends, which a shuffled file makes unpredictable.
-    uint32_t ignored = 0;
-    uint64_t first = eight_letters(word, &ignored);
-    uint64_t second = eight_letters(word + 8, &ignored);
-    uint64_t beyond_eight = 0 - static_cast<uint64_t>(length > 8);
-    key = pack_five_bits(first) << 20 | ((pack_five_bits(second) >> 20) & beyond_eight);
-  } else {
-    uint32_t taken = std::min<uint32_t>(length, key_letters);
-    for (uint32_t i = 0; i < taken; i++) key = key << 5 | (static_cast<uint64_t>(word[i]) & 31);
-    key <<= 5 * (key_letters - taken);
-  }
-  return key << 4;
-}
-
-// Returns the text of a word, in the given blocks.
-const char* place_text(const DictBlock* blocks, WordPlace place) {
-  return blocks[place.at >> 16].text + (place.at & 0xffff);
-}
-
-// Sorts values by their bits from low_bits up, least significant digit first, using spare
-// as room for count more values; returns the one of the two arrays that holds them sorted.
-// Sorting numbers by their digits rather than comparing words keeps the sort free of
-// unpredictable branches, which on a shuffled file cost more than the rest of the work.
-uint64_t* sort_values(uint64_t* values, uint64_t* spare, uint32_t count, int low_bits) {
-  constexpr int digit_bits = 12;
-  constexpr uint32_t digit_mask = (1u << digit_bits) - 1;
-  constexpr int most_digits = (64 + digit_bits - 1) / digit_bits;
-  int digits = (64 - low_bits + digit_bits - 1) / digit_bits;
-  // Every digit's counts in one reading of the values.
-  static uint32_t counts[most_digits][digit_mask + 1];
-  memset(counts, 0, sizeof counts[0] * static_cast<size_t>(digits));
-  for (uint32_t i = 0; i < count; i++) {
-    for (int d = 0; d < digits; d++) counts[d][(values[i] >> (low_bits + d * digit_bits)) & digit_mask]++;
-  }
-  for (int d = 0; d < digits; d++) {
-    int shift = low_bits + d * digit_bits;
-    uint32_t* digit_counts = counts[d];
-    // A digit that every value shares leaves the order as it is: words shorter than a key
-    // share their last digits.
-    if (digit_counts[(values[0] >> shift) & digit_mask] == count) continue;
-    uint32_t start = 0;
-    for (uint32_t slot = 0; slot <= digit_mask; slot++) {
-      uint32_t next = start + digit_counts[slot];
-      digit_counts[slot] = start;
-      start = next;
-    }
-    for (uint32_t i = 0; i < count; i++) spare[digit_counts[(values[i] >> shift) & digit_mask]++] = values[i];
-    std::swap(values, spare);
-  }
-  return values;
-}
 
 // Sorts the stored words and packs them into new blocks exactly as a sorted file of the
 // same words would be packed; returns 0, or -1 after showing why not, the Dictionary then
 // holding the sorted words that were packed before the failure.
 int sort_dictionary() {
   uint32_t count = dict_word_count();
-  // Each word gets a value: its first letters above, its number in reading order below. The
-  // values, as many again of room for their sort, and the words' places, in one allocation.
-  auto* values = static_cast<uint64_t*>(malloc((2 * sizeof(uint64_t) + sizeof(WordPlace)) * count));
-  if (values == nullptr) {
+  auto* entries = static_cast<SortEntry*>(malloc(sizeof(SortEntry) * count));
+  if (entries == nullptr) {
     // Words out of order would mislead the lookup: none are better.
     free_blocks(&dictionary);
     show_message("Malloc() failed !!");
     return -1;
   }
-  auto* places = reinterpret_cast<WordPlace*>(values + 2 * count);
-  int number_bits = std::bit_width(count);
-  uint64_t number_mask = (uint64_t{1} << number_bits) - 1;
   uint32_t n = 0;
   for (int b = 0; b < dictionary.block_count; b++) {
     const char* text = dictionary.blocks[b].text;
-    // First where each word lies, from the zero bytes found eight bytes at a time; then the
-    // keys, each word on its own rather than waiting for the length of the one before.
-    uint32_t first = n;
-    int left = dictionary.blocks[b].word_count;
-    uint32_t start = 0;
-    for (uint32_t chunk = 0; left > 0; chunk += 8) {
-      uint64_t bytes;
-      memcpy(&bytes, text + chunk, sizeof bytes);
-      // A zero byte shows as its top bit; letters are below 128 and never borrow into one.
-      uint64_t zeros = (bytes - 0x0101010101010101) & ~bytes & 0x8080808080808080;
-      for (; zeros != 0 && left > 0; zeros &= zeros - 1, left--, n++) {
-        uint32_t end = chunk + static_cast<uint32_t>(std::countr_zero(zeros)) / 8;
-        places[n] = {static_cast<uint32_t>(b) << 16 | start, end - start};
-        start = end + 1;
-      }
-    }
-    for (uint32_t m = first; m < n; m++) {
-      values[m] = (letters_key(text, places[m].at & 0xffff, places[m].length) & ~number_mask) | m;
+    for (int i = 0; i < static_cast<uint16_t>(dictionary.blocks[b].word_count); i++) {
+      auto length = static_cast<uint32_t>(strlen(text));
+      uint64_t head = 0;
+      for (uint32_t k = 0; k < 8; k++)
+        head = head << 8 | (k < length ? static_cast<unsigned char>(text[k]) : 0);
+      entries[n++] = {head, text, length};
+      text += length + 1;
     }
   }
+  std::sort(entries, entries + count, [](const SortEntry& a, const SortEntry& b) {
+    return a.head != b.head ? a.head < b.head : strcmp(a.text, b.text) < 0;
+  });
   Dictionary unsorted = dictionary;
-  const DictBlock* blocks = unsorted.blocks;
-  uint64_t* sorted = sort_values(values, values + count, count, number_bits);
-  // Words whose values agree above the number agree on their first letters; the rest of
-  // their letters puts them in order.
-  for (uint32_t i = 0, j; i < count; i = j) {
-    for (j = i + 1; j < count && (sorted[j] & ~number_mask) == (sorted[i] & ~number_mask);) j++;
-    if (j - i > 1) {
-      std::sort(sorted + i, sorted + j, [&](uint64_t x, uint64_t y) {
-        return strcmp(place_text(blocks, places[x & number_mask]),
-                      place_text(blocks, places[y & number_mask])) < 0;
-      });
-    }
-  }
-  // The places in sorted order, gathered first into the half of the values no longer
-  // needed, so that packing reads them in turn rather than waiting on each.
-  auto* in_order = reinterpret_cast<WordPlace*>(sorted == values ? values + count : values);
-  for (uint32_t i = 0; i < count; i++) in_order[i] = places[sorted[i] & number_mask];
   dictionary = {nullptr, 0};
   Packer packer = {nullptr, 0, nullptr, false};
   int result = begin_block(&packer);
   for (uint32_t i = 0; i < count && result == 0; i++) {
     // The words are upper case already, and now in order: a copy is all they need.
-    WordPlace word = in_order[i];
-    char* place = place_word(&packer, word.length);
+    char* place = place_word(&packer, entries[i].length);
     if (place == nullptr) {
       result = -1;
     } else {
-      memcpy(place, place_text(blocks, word), word.length + 1);
-      count_word(&packer, word.length);
+      memcpy(place, entries[i].text, entries[i].length + 1);
+      count_word(&packer, entries[i].length);
     }
   }
-  free(values);
+  free(entries);
   free_blocks(&unsorted);
   return result;
 }

@@ -1,5 +1,5 @@
 // Loading a dictionary file: which lines are stored and how, the packing into blocks, the
-// messages, what a failed load leaves behind, and allocation failures.
+// messages, and what a failed load leaves behind.
 #include "words/dictionary.h"
 
 #include <dirent.h>
@@ -20,9 +20,9 @@
 #include "support/inspect.h"
 #include "support/offscreen.h"
 #include "support/read_failure.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/word_list.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
@@ -258,27 +258,6 @@ TEST_F(DictionaryLoad, AnnouncesFreeingOnlyADictionaryThatBeganABlock) {
   }
 }
 
-TEST_F(DictionaryLoad, ReportsEachOutcomeOnTheMessageLine) {
-  std::string good = file("five.txt", "abacus\nabbey\nabbot\nabbots\nan\n");
-  std::string missing = path("missing.txt");
-  struct Case {
-    const char* path;
-    int16_t result;
-    std::string message;
-  };
-  const Case cases[] = {
-      {nullptr, -1, "Invalid dictionary path !!"},
-      {"", -1, "Invalid dictionary path !!"},
-      {missing.c_str(), -1, "Cannot open dictionary file [" + missing + "] !!"},
-      {good.c_str(), 0, "Dictionary [" + good + "] loaded, with 5 words."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(load_dictionary(c.path), c.result);
-    EXPECT_EQ(message_line(), c.message);
-  }
-}
-
 TEST_F(DictionaryLoad, LongPathIsShortenedInItsMiddle) {
   std::string missing = path(std::string(150, 'n') + ".txt");
   ASSERT_EQ(load_dictionary(missing.c_str()), -1);
@@ -287,19 +266,6 @@ TEST_F(DictionaryLoad, LongPathIsShortenedInItsMiddle) {
                          missing.substr(missing.size() - 20) + "] !!";
   ASSERT_EQ(expected.size(), 76u);
   EXPECT_EQ(message_line(), expected);
-}
-
-TEST_F(DictionaryLoad, FailedOpenKeepsTheDictionaryAndItsPath) {
-  std::string good = file("five.txt", "abacus\nabbey\nabbot\nabbots\nan\n");
-  ASSERT_EQ(load_dictionary(good.c_str()), 0);
-  const DictBlock* blocks = dictionary.blocks;
-  for (const char* bad : {"", static_cast<const char*>(nullptr), "/nonexistent/dictionary"}) {
-    EXPECT_EQ(load_dictionary(bad), -1);
-    EXPECT_EQ(dictionary.blocks, blocks);
-    EXPECT_EQ(stored_words(), (Words{"ABACUS", "ABBEY", "ABBOT", "ABBOTS", "AN"}));
-    EXPECT_EQ(dict_lookup("ABBOT"), 3);
-    EXPECT_STREQ(dict_path, good.c_str());
-  }
 }
 
 TEST_F(DictionaryLoad, ReloadsFromItsOwnCopyOfThePath) {
@@ -316,34 +282,47 @@ TEST_F(DictionaryLoad, ReloadsFromItsOwnCopyOfThePath) {
   EXPECT_EQ(message_line(), "Dictionary [" + good + "] loaded, with 5 words.");
 }
 
-TEST_F(DictionaryLoad, WhatIsNotAFileOrAPipeWithAWriterIsRefusedAndTheLoadedWordsStay) {
-  std::string words = file("dictionary.txt", "cat\ndog\n");
+// A path that names no file to read, or what is not a file or a pipe with a writer, is
+// refused at once, with nothing freed or read and no descriptor left open.
+TEST_F(DictionaryLoad, FailedOpenKeepsTheDictionaryAndItsPath) {
   std::string fifo = path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string socket_path = path("socket");
   int sock = make_socket(socket_path);
+  std::string missing = path("missing.txt");
   struct Case {
     const char* what;
-    std::string path;
+    const char* path;
+    std::string message;
   };
-  const Case refused[] = {
-      {"a directory", directory_},       {"an endless device", "/dev/zero"}, {"an empty device", "/dev/null"},
-      {"a pipe without a writer", fifo}, {"a socket", socket_path},
+  auto cannot_open = [](const std::string& p) { return "Cannot open dictionary file [" + p + "] !!"; };
+  const Case cases[] = {
+      {"no path", nullptr, "Invalid dictionary path !!"},
+      {"the empty path", "", "Invalid dictionary path !!"},
+      {"a missing file", missing.c_str(), cannot_open(missing)},
+      {"a missing directory", "/nonexistent/dictionary", cannot_open("/nonexistent/dictionary")},
+      {"a directory", directory_.c_str(), cannot_open(directory_)},
+      {"an endless device", "/dev/zero", cannot_open("/dev/zero")},
+      {"an empty device", "/dev/null", cannot_open("/dev/null")},
+      {"a pipe without a writer", fifo.c_str(), cannot_open(fifo)},
+      {"a socket", socket_path.c_str(), cannot_open(socket_path)},
   };
-  ASSERT_EQ(load_dictionary(words.c_str()), 0);
+  std::string good = file("five.txt", "abacus\nabbey\nabbot\nabbots\nan\n");
+  ASSERT_EQ(load_dictionary(good.c_str()), 0);
+  EXPECT_EQ(message_line(), "Dictionary [" + good + "] loaded, with 5 words.");
   const DictBlock* blocks = dictionary.blocks;
-  for (const Case& c : refused) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int descriptors = open_descriptors();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(load_dictionary(c.path.c_str()), -1);
+    EXPECT_EQ(load_dictionary(c.path), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(message_line(), "Cannot open dictionary file [" + c.path + "] !!");
+    EXPECT_EQ(message_line(), c.message);
     // Nothing was freed or read: the same blocks answer as before.
     EXPECT_EQ(dictionary.blocks, blocks);
-    EXPECT_EQ(stored_words(), (Words{"CAT", "DOG"}));
-    EXPECT_EQ(dict_lookup("DOG"), lookup_word);
-    EXPECT_STREQ(dict_path, words.c_str());
+    EXPECT_EQ(stored_words(), (Words{"ABACUS", "ABBEY", "ABBOT", "ABBOTS", "AN"}));
+    EXPECT_EQ(dict_lookup("ABBOT"), 3);
+    EXPECT_STREQ(dict_path, good.c_str());
     EXPECT_EQ(open_descriptors(), descriptors);
   }
   close(sock);
@@ -372,34 +351,46 @@ TEST_F(DictionaryLoad, PipeWhoseWriterIsThereLoads) {
   EXPECT_STREQ(dict_path, fifo.c_str());
 }
 
-TEST_F(DictionaryLoad, ReadErrorPartWayKeepsTheWordsReadBeforeIt) {
+// A read error ends the load with the words read before it, in order and looked up; the
+// path stays that of the last file that loaded whole.
+TEST_F(DictionaryLoad, ReadErrorKeepsTheWordsReadBeforeIt) {
   Words many = sequence_words(5000, 3);
   struct Case {
     const char* name;
     std::string text;
     long bytes;  // read before the error
     Words stored;
+    int16_t block_count;
+    const char* path = nullptr;  // a file of the system's instead of the text, failing by itself
   };
   const Case cases[] = {
-      {"at the end of a line", "ant\nbee\ncat\n", 8, {"ANT", "BEE"}},
-      {"in the middle of a line, which is dropped", "ant\nbee\ncat\n", 6, {"ANT"}},
-      {"before anything", "ant\nbee\n", 0, {}},
-      {"in a file out of order, whose words are sorted", "emu\ncat\ndog\nant\n", 12, {"CAT", "DOG", "EMU"}},
+      {"at the end of a line", "ant\nbee\ncat\n", 8, {"ANT", "BEE"}, 1},
+      {"in the middle of a line, which is dropped", "ant\nbee\ncat\n", 6, {"ANT"}, 1},
+      {"before anything", "ant\nbee\n", 0, {}, 0},
+      {"in a file out of order, whose words are sorted",
+       "emu\ncat\ndog\nant\n",
+       12,
+       {"CAT", "DOG", "EMU"},
+       1},
       {"in a second block, several reads in", lines_of(many), 4100 * 4,
-       Words(many.begin(), many.begin() + 4100)},
+       Words(many.begin(), many.begin() + 4100), 2},
+      // This process's own memory reads as an input-output error from its first byte, as a
+      // file on a failing disk would.
+      {"at the first read of a failing file", "", -1, {}, 0, "/proc/self/mem"},
   };
   std::string old = file("old.txt", "zebra\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(load_dictionary(old.c_str()), 0);
-    std::string failing = file("failing.txt", c.text);
+    std::string failing = c.path != nullptr ? c.path : file("failing.txt", c.text);
     int descriptors = open_descriptors();
-    read_failure::fail_after_bytes(c.bytes);
+    if (c.bytes >= 0) read_failure::fail_after_bytes(c.bytes);
     int16_t result = load_dictionary(failing.c_str());
     read_failure::disarm();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(message_line(), "Cannot read dictionary file [" + failing + "] !!");
     EXPECT_EQ(stored_words(), c.stored);
+    EXPECT_EQ(dictionary.block_count, c.block_count);
     EXPECT_TRUE(blocks_in_order());
     for (const std::string& word : c.stored) EXPECT_EQ(dict_lookup(word.c_str()), lookup_word) << word;
     EXPECT_EQ(dict_lookup("ZEBRA"), 0);
@@ -410,68 +401,12 @@ TEST_F(DictionaryLoad, ReadErrorPartWayKeepsTheWordsReadBeforeIt) {
   }
 }
 
-TEST_F(DictionaryLoad, FileWhoseFirstReadFailsLeavesNoWords) {
-  // This process's own memory reads as an input-output error from its first byte, as a
-  // file on a failing disk would.
-  std::string old = file("old.txt", "zebra\n");
-  ASSERT_EQ(load_dictionary(old.c_str()), 0);
-  EXPECT_EQ(load_dictionary("/proc/self/mem"), -1);
-  EXPECT_EQ(message_line(), "Cannot read dictionary file [/proc/self/mem] !!");
-  EXPECT_EQ(dictionary.block_count, 0);
-  EXPECT_EQ(dict_lookup("ZEBRA"), 0);
-  EXPECT_STREQ(dict_path, old.c_str());
-}
-
 TEST_F(DictionaryLoad, LeavesTheWordListsAlone) {
   word_list = list_insert("CAT", word_list);
   player_list = list_insert("CAT", player_list);
   ASSERT_EQ(load("dog\n"), 0);
   EXPECT_EQ(list_count(word_list), 1);
   EXPECT_EQ(list_contains("CAT", player_list), 1);
-}
-
-TEST_F(DictionaryLoad, AllocationFailureLeavesTheBlocksBegunSoFar) {
-  // Allocations of a load: the line buffer; then, per block, one more record and the text.
-  struct Case {
-    long allowed;
-    std::string message;
-    int16_t block_count;
-    bool has_records;
-  };
-  const Case cases[] = {
-      {0, "Malloc failed to allocate 256 bytes !", 0, false},
-      {1, "Realloc() failed !!", 0, false},
-      {2, "Malloc() failed !!", 0, true},
-      {3, "Realloc() failed !!", 1, true},
-      {4, "Malloc() failed !!", 1, true},
-  };
-  std::string old_path = file("old.txt", "zebra\nzoo\n");
-  Words words = sequence_words(5000, 3);
-  std::string big = file("big.txt", lines_of(words));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message + " after " + std::to_string(c.allowed) + " allocations");
-    reset_game_state();
-    ASSERT_EQ(load_dictionary(old_path.c_str()), 0);
-    int descriptors = open_descriptors();
-    alloc_failure::fail_after(c.allowed);
-    int16_t result = load_dictionary(big.c_str());
-    alloc_failure::disarm();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(message_line(), c.message);
-    EXPECT_EQ(open_descriptors(), descriptors) << "the dictionary file was left open";
-    EXPECT_STREQ(dict_path, old_path.c_str());
-    EXPECT_EQ(dictionary.block_count, c.block_count);
-    EXPECT_EQ(dictionary.blocks != nullptr, c.has_records);
-    // The old words are gone; what was stored before the failure can be looked up.
-    EXPECT_EQ(dict_lookup("ZEBRA"), 0);
-    EXPECT_EQ(dict_lookup("AAA"), c.block_count > 0 ? 1 : 0);
-    EXPECT_EQ(dict_lookup(words[4094].c_str()), c.block_count > 0 ? 1 : 0);
-    EXPECT_EQ(dict_lookup(words[4095].c_str()), 0);
-    EXPECT_EQ(dict_word_count(), c.block_count > 0 ? 4095u : 0u);
-    // The next load starts afresh.
-    ASSERT_EQ(load_dictionary(old_path.c_str()), 0);
-    EXPECT_EQ(stored_words(), (Words{"ZEBRA", "ZOO"}));
-  }
 }
 
 TEST(WordAcceptable, JudgesTheGivenLengthOfText) {
@@ -496,7 +431,7 @@ TEST(WordAcceptable, JudgesTheGivenLengthOfText) {
     length_filter = c.filter;
     EXPECT_EQ(word_acceptable(c.text, c.length), c.expected) << c.text << " " << c.length << " " << c.filter;
   }
-  length_filter = 1;
+  reset_game_state();
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
 #include "words/word_list.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "support/block_scan.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
@@ -138,22 +138,27 @@ class LookupAcrossBlocks : public Lookup {
   }
 };
 
-TEST_F(LookupAcrossBlocks, WordClosingABlockIsNotSeenAsAPrefixOfTheNextBlocksWords) {
-  // Only the block holding PAW is scanned, so PAWN and PAWS are not seen.
-  expect_lookups({{"PAW", 1}, {"PAWN", 1}, {"PAWS", 1}});
-}
-
-TEST_F(LookupAcrossBlocks, PrefixRunningIntoTheNextBlockIsFoundInTheFirst) {
-  expect_lookups({{"PA", 2}, {"P", 2}, {"PE", 2}, {"PEN", 1}, {"R", 2}, {"RAT", 1}});
-}
-
-TEST_F(LookupAcrossBlocks, LettersBetweenTwoBlocksFindNothing) {
-  // After PAW, the last word of the first block, and before PAWN, the first of the second.
-  expect_lookups({{"PAWK", 0}, {"PAWA", 0}, {"PAX", 0}, {"PAV", 0}, {"RAZ", 0}, {"S", 0}});
-}
-
-TEST_F(LookupAcrossBlocks, WordsOfEveryBlockAreFound) {
-  expect_lookups({{"AAA", 1}, {"AA", 2}, {"GBI", 1}, {"GBJ", 0}, {"GB", 2}, {"PAWNS", 0}});
+TEST_F(LookupAcrossBlocks, EachAnswerComesFromTheBlockThatHoldsTheLetters) {
+  struct Case {
+    const char* what;
+    std::vector<LookupCase> lookups;
+  };
+  const Case cases[] = {
+      // Only the block holding PAW is scanned, so PAWN and PAWS are not seen.
+      {"a word closing a block is no prefix of the next block's words",
+       {{"PAW", 1}, {"PAWN", 1}, {"PAWS", 1}}},
+      {"a prefix running into the next block is found in the first",
+       {{"PA", 2}, {"P", 2}, {"PE", 2}, {"PEN", 1}, {"R", 2}, {"RAT", 1}}},
+      // After PAW, the last word of the first block, and before PAWN, the first of the second.
+      {"letters between two blocks find nothing",
+       {{"PAWK", 0}, {"PAWA", 0}, {"PAX", 0}, {"PAV", 0}, {"RAZ", 0}, {"S", 0}}},
+      {"words of every block are found",
+       {{"AAA", 1}, {"AA", 2}, {"GBI", 1}, {"GBJ", 0}, {"GB", 2}, {"PAWNS", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_lookups(c.lookups);
+  }
 }
 
 TEST_F(Lookup, FindsEveryWordOfAManyBlockDictionary) {
@@ -249,9 +254,7 @@ testing::AssertionResult same_as_block_scan(const Words& strings, int answers[4]
 class LookupAgainstBlockScan : public Lookup, public testing::WithParamInterface<bool> {};
 
 TEST_P(LookupAgainstBlockScan, BundledWordsGiveTheBlockScansAnswers) {
-  std::ifstream in(std::string(TESSARY_SOURCE_DIR) + "/words");
-  Words words;
-  for (std::string line; std::getline(in, line);) words.push_back(line);
+  Words words = file_lines(bundled_words_path);
   ASSERT_GT(words.size(), 40000u);
   ASSERT_EQ(load(lines_of(GetParam() ? shuffled(words) : words)), 0);
   ASSERT_GT(dictionary.block_count, 10);

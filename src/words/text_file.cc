@@ -56,11 +56,13 @@ int open_without_waiting(TextReader* reader, const char* path) {
     if (got > 0) reader->filled = static_cast<size_t>(got);
   }
   // Later reads wait for the writer, as reads of a file do.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  make_blocking(fd);
   return fd;
 }
 
 }  // namespace
+
+void make_blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
 
 int text_open_read(TextReader* reader, const char* path) {
   reader->file = nullptr;

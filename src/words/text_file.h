@@ -36,4 +36,8 @@ int text_write(FILE* file, const char* text);
 // Flushes and closes a file written as text; returns 0, or -1 when anything written was lost.
 int text_close_write(FILE* file);
 
+// Makes later reads and writes of a descriptor opened without waiting wait, as they do
+// on a plain file.
+void make_blocking(int fd);
+
 #endif

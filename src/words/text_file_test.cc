@@ -19,7 +19,7 @@
 
 #include "support/offscreen.h"
 #include "support/read_failure.h"
-#include "words/words_test_fixture.h"
+#include "support/words_fixture.h"
 
 namespace {
 

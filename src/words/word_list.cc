@@ -1,6 +1,7 @@
 // Word lists kept in strcmp order, so every walk can stop where a word would stand.
 #include "words/word_list.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -70,4 +71,8 @@ void free_game_lists() {
   word_list = nullptr;
   list_free(player_list);
   player_list = nullptr;
+}
+
+void upper_case_word(char* word) {
+  for (char* p = word; *p != '\0'; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
 }

@@ -33,6 +33,10 @@ int16_t list_count(WordList head);
 // Frees every node and its word; returns 0. The caller sets its head to null.
 int16_t list_free(WordList head);
 
+// Upper-cases a word in place as the game's locale does, as a typed or loaded word is
+// before it is compared.
+void upper_case_word(char* word);
+
 // Frees the game's two lists, word_list and player_list, and leaves both empty.
 void free_game_lists();
 

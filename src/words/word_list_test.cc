@@ -22,13 +22,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// Builds a list by inserting the words in the order given.
-WordList list_of(const Words& words) {
-  WordList head = nullptr;
-  for (const auto& word : words) head = list_insert(word.c_str(), head);
-  return head;
-}
-
 class WordListTest : public testing::Test {
  protected:
   void TearDown() override {

@@ -12,33 +12,16 @@
 #include "board/finder.h"
 #include "support/inspect.h"
 #include "support/solver.h"
+#include "support/words_fixture.h"
 #include "tessary.h"
 #include "words/dictionary.h"
-#include "words/words_test_fixture.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-const std::string bundled_words = std::string(TESSARY_SOURCE_DIR) + "/words";
-
-// The lines of a file.
-Words file_lines(const std::string& path) {
-  std::ifstream in(path);
-  Words lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class WordOrder : public WordsTest {
  protected:
-  void SetUp() override {
-    WordsTest::SetUp();
-    // The finder walks the Board's links, which start-up makes.
-    clear_board();
-    link_neighbours();
-  }
-
   // The words the finder gives on a matrix with the loaded Dictionary.
   Words answers(const std::string& matrix) {
     set_board_letters(matrix.c_str(), 4, 4);
@@ -86,7 +69,7 @@ TEST_F(WordOrder, ShuffledFileIsPackedByteForByteAsTheSortedFile) {
     Words sorted;
   };
   const Case cases[] = {
-      {"the bundled words", file_lines(bundled_words)},
+      {"the bundled words", file_lines(bundled_words_path)},
       {"words of varied lengths", varied},
       // The last word of a full block ends four bytes before the end of its text.
       {"three-letter words filling whole blocks", sequence_words(9000, 3)},
@@ -126,7 +109,7 @@ TEST_F(WordOrder, WordsLongerThanTwelveLettersAreSortedByEveryLetter) {
 TEST_F(WordOrder, ShuffledCopyGivesTheSameAnswersAsTheSortedFile) {
   const char* const matrices[] = {"CATSODOGRENTLIMA", "DEANPORSTLIEBUCK", "SPINETAROLDGMUCH",
                                   "QUEENSTRAINEDXYZ", "EEEEEEEEEEEEEEEE"};
-  Words sorted = file_lines(bundled_words);
+  Words sorted = file_lines(bundled_words_path);
   std::vector<Words> expected;
   ASSERT_EQ(load(lines_of(sorted), "sorted.txt"), 0);
   for (const char* matrix : matrices) expected.push_back(answers(matrix));

@@ -80,8 +80,7 @@ class MemcheckGame : public testing::Test {
 TEST_F(MemcheckGame, ScriptedGameHasNoInvalidAccessAndNoLostBlock) {
   std::remove(TESSARY_MEMCHECK_LOG);
   TerminalOptions options;
-  options.env = {{"TESSARYDICT", std::string(TESSARY_SOURCE_DIR) + "/words"},
-                 {"TESSARYMATRIX", "SERSPATGLINESERS"}};
+  options.env = {{"TESSARYDICT", bundled_words_path()}, {"TESSARYMATRIX", "SERSPATGLINESERS"}};
   options.command_prefix = {TESSARY_VALGRIND,
                             "--tool=memcheck",
                             "--leak-check=full",

@@ -45,7 +45,9 @@ extern "C" {
 
 void* __wrap_malloc(size_t size) { return must_fail() ? nullptr : __real_malloc(size); }
 
-void* __wrap_realloc(void* pointer, size_t size) { return must_fail() ? nullptr : __real_realloc(pointer, size); }
+void* __wrap_realloc(void* pointer, size_t size) {
+  return must_fail() ? nullptr : __real_realloc(pointer, size);
+}
 
 void* __wrap_calloc(size_t count, size_t size) { return must_fail() ? nullptr : __real_calloc(count, size); }
 

@@ -1,7 +1,16 @@
-// The game's state read back as plain values, for tests and fuzz targets.
+// The game's state read back as plain values, and lists made from them, for tests and fuzz
+// targets.
 #include "support/inspect.h"
 
 #include <dirent.h>
+
+#include "words/word_list.h"
+
+WordList list_of(const std::vector<std::string>& words) {
+  WordList head = nullptr;
+  for (const auto& word : words) head = list_insert(word.c_str(), head);
+  return head;
+}
 
 std::vector<std::string> words_of(WordList list) {
   std::vector<std::string> words;

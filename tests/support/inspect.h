@@ -1,4 +1,4 @@
-// Test support: the game's state read back as plain values.
+// Test support: the game's state read back as plain values, and lists made from them.
 #ifndef TESSARY_TESTS_INSPECT_H
 #define TESSARY_TESTS_INSPECT_H
 
@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "tessary.h"
+
+// A list made by inserting the words in the order given.
+WordList list_of(const std::vector<std::string>& words);
 
 // The words of a list from its head.
 std::vector<std::string> words_of(WordList list);

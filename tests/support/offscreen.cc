@@ -65,10 +65,12 @@ void open_offscreen(int lines, int columns, const char* terminal) {
 
 void close_offscreen() {
   if (test_screen == nullptr) return;
+  if (menuwin != nullptr) delwin(menuwin);
   delwin(cmdwin);
   delwin(boardwin);
   delwin(listwin);
-  cmdwin = boardwin = listwin = nullptr;
+  cmdwin = boardwin = listwin = menuwin = nullptr;
+  command_key_column = 0;
   endwin();
   delscreen(test_screen);
   test_screen = nullptr;

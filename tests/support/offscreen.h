@@ -15,7 +15,7 @@
 // game's windows.
 void open_offscreen(int lines = 25, int columns = 80, const char* terminal = "xterm");
 
-// Ends the invisible screen.
+// Ends the invisible screen; the window globals are null again.
 void close_offscreen();
 
 // Up to length characters of a window from a row and column on (-1: to the window's
@@ -26,7 +26,9 @@ std::string window_text(WINDOW* window, int row, int column = 0, int length = -1
 std::string message_line();
 std::string debug_line();
 
-// Frees the Dictionary and both lists and puts every setting back to its default.
+// Puts every global of the game but the windows back as it is before start-up: the
+// Dictionary, its path and both lists freed, every setting at its default, the Board
+// blank and linked.
 void reset_game_state();
 
 // Makes the keys the invisible screen's keyboard input, followed by the end of input (a

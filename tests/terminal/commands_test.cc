@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cannot change word length with game in progress.",
                    false,
                    true}),
-    [](const ::testing::TestParamInfo<Transition>& test) { return std::string(test.param.name); });
+    case_name<Transition>);
 
 // Words traced on A to P by every path of two to seven cells, sorted: each path gives a word
 // of its own, so a dictionary of the first n of them gives a matrix of exactly n answers.
@@ -446,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"5", "4"},
                    "ERROR: Minimum word length is greater than maximum word length !!",
                    unchanged}),
-    [](const ::testing::TestParamInfo<LengthCase>& test) { return std::string(test.param.name); });
+    case_name<LengthCase>);
 
 TEST(Commands, WordLengthsThreeAndThreeLeaveOnlyThreeLetterWords) {
   GameSession game;

@@ -40,7 +40,7 @@ TEST(DictionaryScreen, MissingFileIsNamedInTheMessage) {
 }
 
 TEST(DictionaryScreen, BundledWordsLoadWithOneWordPerLine) {
-  std::string words = std::string(TESSARY_SOURCE_DIR) + "/words";
+  std::string words = bundled_words_path();
   std::ifstream in(words);
   ASSERT_TRUE(in) << words;
   unsigned long lines = 0;

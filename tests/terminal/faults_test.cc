@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/places.h"
 
@@ -22,7 +23,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-const std::string bundled_words = std::string(TESSARY_SOURCE_DIR) + "/words";
+const std::string bundled_words = bundled_words_path();
 
 // A board rich in words, so that giving up fills more than one page of word columns.
 constexpr const char* rich_matrix = "SERSPATGLINESERS";
@@ -145,10 +146,7 @@ TEST_P(HangUpAtPrompt, WithHangUpSignalIgnoredEndsTheGameWithStatusOne) {
   EXPECT_EQ(term.wait_exit(milliseconds(0)), 1) << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, HangUpAtPrompt, testing::ValuesIn(prompts),
-                         [](const testing::TestParamInfo<Prompt>& prompt) {
-                           return std::string(prompt.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Prompts, HangUpAtPrompt, testing::ValuesIn(prompts), case_name<Prompt>);
 
 // The modes a new terminal starts with, before any program changes them.
 struct termios fresh_terminal_modes() {
@@ -261,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "tessary: ended by signal SIGABRT", true},
                     Ending{"IllegalInstructionDuringPlay", prompt_named("WordEntryDuringPlay"), SIGILL,
                            nullptr, "tessary: ended by signal SIGILL", true}),
-    [](const testing::TestParamInfo<Ending>& e) { return std::string(e.param.name); });
+    case_name<Ending>);
 
 // On a terminal without an alternate screen a signal leaves the screen as Q does: blank, the
 // cursor on the last line, where the signal's line is written; and the padding marks of the

@@ -142,6 +142,7 @@ TEST(Game, LongWordStaysInItsFieldAndIsCutAtItsLimit) {
   std::string typed;
   for (int i = 0; i < 200; i++) typed += static_cast<char>('a' + i % 26);
   std::string taken = typed.substr(0, 127);
+  Terminal::KeysMark mark = term.mark_keys();
   term.type(typed);
   ScreenMap screen = start_screen();
   draw_game(screen, play_matrix, 4, 0, "Done.", {});
@@ -149,7 +150,7 @@ TEST(Game, LongWordStaysInItsFieldAndIsCutAtItsLimit) {
   ASSERT_TRUE(wait_for_screen(term, screen, entry_row, entry_column + 24));
   // The field is full after the 127th letter; each of the other 73 beeps as it comes.
   EXPECT_TRUE(term.wait_until([&] { return term.bells() >= 73; })) << term.bells();
-  term.wait_quiet();
+  ASSERT_TRUE(term.wait_keys_taken(mark)) << term.dump();
   EXPECT_EQ(term.bells(), 73);
 
   // The verdict shows whole; the word gives way in its middle.

@@ -68,13 +68,6 @@ std::string utf8(uint32_t c) {
   return out;
 }
 
-// The number of characters of a UTF-8 text.
-int characters(const std::string& text) {
-  int count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
 VTermScreenCallbacks screen_callbacks() {
   VTermScreenCallbacks callbacks = {};
   callbacks.bell = terminal_bell;
@@ -92,7 +85,15 @@ void reset_child_signals() {
   for (int s = 1; s < NSIG; s++) signal(s, SIG_DFL);
 }
 
+int utf8_cells(const std::string& text) {
+  int count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 std::string test_data(const std::string& name) { return std::string(TESSARY_TEST_DATA) + "/" + name; }
+
+std::string bundled_words_path() { return std::string(TESSARY_SOURCE_DIR) + "/words"; }
 
 Terminal::Terminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
   std::string binary = options.binary.empty() ? TESSARY_BINARY : options.binary;
@@ -274,7 +275,7 @@ bool Terminal::wait_until(const std::function<bool()>& condition, milliseconds t
 
 bool Terminal::wait_for_text(int row, int column, const std::string& expected, int cursor_r, int cursor_c) {
   return wait_until([&] {
-    if (text(row, column, characters(expected)) != expected) return false;
+    if (text(row, column, utf8_cells(expected)) != expected) return false;
     return cursor_r < 0 || (cursor_row() == cursor_r && cursor_column() == cursor_c);
   });
 }
@@ -307,14 +308,6 @@ bool Terminal::wait_keys_taken(const KeysMark& mark, milliseconds timeout) {
   // The game reads the keyboard a byte at a time; it may have read files besides.
   return wait_until([&] { return bytes_read() - mark.read >= typed_ - mark.typed && blocked_on_keyboard(); },
                     timeout);
-}
-
-bool Terminal::wait_quiet(milliseconds quiet) {
-  auto deadline = steady_clock::now() + milliseconds(10000);
-  while (steady_clock::now() < deadline) {
-    if (!pump(quiet)) return true;
-  }
-  return false;
 }
 
 bool Terminal::exited() {

@@ -99,9 +99,6 @@ class Terminal {
   bool wait_keys_taken(const KeysMark& mark,
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
-  // Waits until no output has come for the given quiet time.
-  bool wait_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
-
   // Waits for the game to end; returns its exit status, or -1 when it is still running
   // or was ended by a signal.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
@@ -157,7 +154,13 @@ class Terminal {
 // test runner started in the background may pass on ignored ones.
 void reset_child_signals();
 
+// The cells a UTF-8 text fills on the screen: one per character.
+int utf8_cells(const std::string& text);
+
 // Where the game's own test fixtures lie (tests/data).
 std::string test_data(const std::string& name);
+
+// The word list bundled with the game, in the source tree.
+std::string bundled_words_path();
 
 #endif

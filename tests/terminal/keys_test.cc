@@ -58,8 +58,8 @@ void press(Terminal& term, const SpecialKey& key) {
   } else {
     term.type(key.bytes);
   }
-  // Nothing must come of the key; it is also read whole before the next key is typed (a key
-  // typed right after a lone Escape would be taken as Alt with that key).
+  // The key is read whole before the next key is typed (a key typed right after a lone Escape
+  // would be taken as Alt with that key); what came of it is the caller's to check.
   ASSERT_TRUE(term.wait_keys_taken(mark)) << key.name << "\n" << term.dump();
 }
 
@@ -365,10 +365,8 @@ TEST(LineInput, EditingKeysChangeTheNameShownAndSavedAlike) {
         game.term.type(step.bytes);
       }
     }
-    int shown_columns = 0;
-    for (unsigned char ch : c.shown) shown_columns += (ch & 0xC0) != 0x80;
-    ASSERT_TRUE(
-        wait_for(game.term, {message(file_prompt + c.shown)}, place::message_row, field + shown_columns));
+    ASSERT_TRUE(wait_for(game.term, {message(file_prompt + c.shown)}, place::message_row,
+                         field + utf8_cells(c.shown)));
     game.term.type("\n");
     ASSERT_TRUE(
         wait_for(game.term, {message(file_prompt + c.shown)}, place::command_row, place::command_key_column));
@@ -413,8 +411,7 @@ TEST(LineInput, APasteIsTypedIntoTheLineUpToItsFirstLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.term.type(pasted(c.text));
-    int columns = 0;
-    for (unsigned char ch : c.shown) columns += (ch & 0xC0) != 0x80;
+    int columns = utf8_cells(c.shown);
     // Nothing entered: the message line stays blank.
     ASSERT_TRUE(wait_for(game.term, {message(""), {place::entry_row, place::entry_column, c.shown}},
                          place::entry_row, place::entry_column + columns));

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
@@ -35,8 +36,9 @@ TEST(Menu, KeysOutsideTheMenuAreDroppedUntilAMenuKeyComes) {
   ASSERT_TRUE(wait_for_menu(term, no_dictionary));
 
   // None of these is a command of the menu: nothing is drawn and the message stays.
+  Terminal::KeysMark mark = term.mark_keys();
   term.type("xXzA05 9!\r\x1b");
-  EXPECT_TRUE(term.wait_quiet());
+  EXPECT_TRUE(term.wait_keys_taken(mark)) << term.dump();
   EXPECT_TRUE(wait_for_menu(term, no_dictionary));
 
   // 4 runs no command but closes the menu, whose next pass clears the message line and opens
@@ -101,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DumpKeys,
                                            DumpKeyCase{"OneWithDebugOn", "1", "1", "dict.wds", true},
                                            DumpKeyCase{"TwoWithDebugOn", "1", "2", "valid.wds", true},
                                            DumpKeyCase{"ThreeWithDebugOn", "1", "3", "user.wds", true}),
-                         [](const ::testing::TestParamInfo<DumpKeyCase>& case_info) {
-                           return case_info.param.name;
-                         });
+                         case_name<DumpKeyCase>);
 
 // In debug mode every key read shows its trace, which tells each step's screen from the last.
 TEST(Menu, VTogglesTheMenuAndQuestionMarkTurnsItOn) {
@@ -189,7 +189,7 @@ TEST(Menu, ScreenTooShortForTheMenuReadsKeysAtThePrompt) {
                                    place::command_key_column))
         << rows << " lines\n"
         << term.dump();
-    EXPECT_TRUE(term.wait_quiet());
+    EXPECT_TRUE(term.wait_keys_taken(term.mark_keys())) << term.dump();
     // The list window's frame is intact: no menu line was drawn over it.
     EXPECT_EQ(term.text(rows - 1, 0, 3), "└──") << term.dump();
     EXPECT_EQ(term.text(rows - 2, 4, 2), "  ") << term.dump();

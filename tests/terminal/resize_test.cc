@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
 
 namespace {
-
-using std::chrono::milliseconds;
 
 const std::string more = "Press a key to see more...";
 const std::string done = "Press any key to continue...";
@@ -159,7 +158,7 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
   if (p.env.count("TESSARYDICT") != 0) startup = "Dictionary [give_up_pages.words] loaded, with 113 words.";
   ASSERT_NO_FATAL_FAILURE(game.open(startup, p.keep_menu));
   ASSERT_NO_FATAL_FAILURE(p.reach(game));
-  game.term.wait_quiet(milliseconds(100));
+  ASSERT_TRUE(game.term.wait_keys_taken(game.term.mark_keys())) << game.term.dump();
   ScreenMap whole = ScreenMap::shown_by_terminal(game.term);
   int cursor_row = game.term.cursor_row();
   int cursor_column = game.term.cursor_column();
@@ -180,8 +179,9 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
   ASSERT_TRUE(wait_for_screen(game.term, whole, cursor_row, cursor_column));
 
   // Ctrl-L draws the same screen again and is no answer either.
+  Terminal::KeysMark mark = game.term.mark_keys();
   game.term.type("\x0c");
-  EXPECT_TRUE(game.term.wait_quiet(milliseconds(150)));
+  EXPECT_TRUE(game.term.wait_keys_taken(mark)) << game.term.dump();
   ASSERT_TRUE(wait_for_screen(game.term, whole, cursor_row, cursor_column));
 
   ASSERT_NO_FATAL_FAILURE(p.finish(game));
@@ -189,9 +189,6 @@ TEST_P(Resize, KeepsTheLayoutAndThePromptWaiting) {
   EXPECT_EQ(game.term.wait_exit(), 0) << game.term.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompts, Resize, ::testing::ValuesIn(resize_prompts),
-                         [](const ::testing::TestParamInfo<ResizePrompt>& test_info) {
-                           return std::string(test_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Prompts, Resize, ::testing::ValuesIn(resize_prompts), case_name<ResizePrompt>);
 
 }  // namespace

@@ -15,13 +15,6 @@ const std::string cat_found_game =
 
 namespace {
 
-// The cells a UTF-8 text fills: one per character.
-int cells(const std::string& text) {
-  int count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
 // The commands fixture's matrix: CATS / ODOG / XXXX / XXXX.
 constexpr const char* commands_matrix = "CATSODOGXXXXXXXX";
 
@@ -96,14 +89,14 @@ At letters_row(int row, const std::string& letters) {
   }
   bool shown = term.wait_until([&] {
     for (const At& at : expected) {
-      if (term.text(at.row, at.column, cells(at.text)) != at.text) return false;
+      if (term.text(at.row, at.column, utf8_cells(at.text)) != at.text) return false;
     }
     return term.cursor_row() == cursor_row && term.cursor_column() == cursor_column;
   });
   if (shown) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure();
   for (const At& at : expected) {
-    std::string seen = term.text(at.row, at.column, cells(at.text));
+    std::string seen = term.text(at.row, at.column, utf8_cells(at.text));
     if (seen != at.text) {
       failure << "at row " << at.row << ", column " << at.column << " expected [" << at.text << "], shown ["
               << seen << "]\n";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
@@ -80,10 +81,7 @@ const StartCase start_cases[] = {
      7},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StartupScreen, ::testing::ValuesIn(start_cases),
-                         [](const ::testing::TestParamInfo<StartCase>& case_info) {
-                           return case_info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, StartupScreen, ::testing::ValuesIn(start_cases), case_name<StartCase>);
 
 struct SmallTerminal {
   const char* name;
@@ -121,12 +119,8 @@ TEST_P(TooSmallTerminal, ExitsWithOneLineNamingTheSizeNeededAndFound) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmallTerminal,
                          ::testing::Values(SmallTerminal{"SeventyNineColumns", 25, 79},
                                            SmallTerminal{"EighteenLines", 18, 80}),
-                         [](const ::testing::TestParamInfo<SmallTerminal>& size_info) {
-                           return size_info.param.name;
-                         });
+                         case_name<SmallTerminal>);
 
-// A terminal type curses does not know: the game cannot take the screen, says so on one line
-// and ends with status 1.
 // A terminal that cannot carry the game is refused before anything is drawn: one line on
 // standard error and status 1.
 TEST(StartupFailure, UnusableTerminalEndsWithStatusOneAndOneLineBeforeDrawing) {

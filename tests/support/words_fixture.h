@@ -1,7 +1,7 @@
-// Shared set-up for the word-store tests: an invisible screen for the message line, a
+// Test support for the word-store tests: an invisible screen for the message line, a
 // temporary directory for dictionary files, and ways to build and read back dictionaries.
-#ifndef TESSARY_WORDS_WORDS_TEST_FIXTURE_H
-#define TESSARY_WORDS_WORDS_TEST_FIXTURE_H
+#ifndef TESSARY_TESTS_WORDS_FIXTURE_H
+#define TESSARY_TESTS_WORDS_FIXTURE_H
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,9 +20,23 @@
 #include "tessary.h"
 #include "words/dictionary.h"
 
+// The word list bundled with the game, in the source tree.
+inline const std::string bundled_words_path = std::string(TESSARY_SOURCE_DIR) + "/words";
+
+// The lines of a file, without their line ends.
+inline std::vector<std::string> file_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class WordsTest : public testing::Test {
  protected:
-  void SetUp() override { open_offscreen(); }
+  void SetUp() override {
+    reset_game_state();
+    open_offscreen();
+  }
 
   void TearDown() override {
     alloc_failure::disarm();
@@ -63,17 +78,6 @@ inline std::vector<std::string> stored_words() {
       words.emplace_back(word);
       word += strlen(word) + 1;
     }
-  }
-  return words;
-}
-
-// The words of one block.
-inline std::vector<std::string> block_words(int block) {
-  std::vector<std::string> words;
-  const char* word = dictionary.blocks[block].text;
-  for (int w = 0; w < dictionary.blocks[block].word_count; w++) {
-    words.emplace_back(word);
-    word += strlen(word) + 1;
   }
   return words;
 }
