@@ -650,11 +650,11 @@ Outcome save_or_load_as(const TargetCase& c, const std::string& path, int reader
       auto start = std::chrono::steady_clock::now();
       int result = load ? load_game_file(path.c_str()) : save_game_file(path.c_str());
       auto elapsed = std::chrono::steady_clock::now() - start;
-      text = std::to_string(result) + "\n" + std::to_string(game_in_progress) + "\n" +
-             std::to_string(words_of(word_list).size()) + "\n" +
-             std::to_string(words_of(player_list).size()) + "\n" +
-             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + "\n" +
-             message_line() + "\n";
+      text += std::to_string(result) + "\n" + std::to_string(game_in_progress) + "\n" +
+              std::to_string(words_of(word_list).size()) + "\n" +
+              std::to_string(words_of(player_list).size()) + "\n" +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + "\n" +
+              message_line() + "\n";
     }
     ssize_t written = write(report[1], text.data(), text.size());
     _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
