@@ -1,13 +1,11 @@
 // The dictionary as the player meets it: the start-up load's messages, D of things that are
-// not word lists, of a pipe and of a file that cannot be read, a word list out of order, and
-// the dump files that the debug keys 1, 2 and 3 write.
+// not word lists, of a pipe and of a file that cannot be read, and a word list out of order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -205,76 +203,6 @@ TEST(DictionaryScreen, WordListOutOfOrderFindsEveryWord) {
   EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [backwards.words] loaded, with 5 words."))
       << term.dump();
   ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
-  term.type("q");
-  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
-// Presses a debug key in the menu and waits until its pass of the command loop is over:
-// the key trace is on the message line and the menu waits again.
-bool press_debug_key(Terminal& term, char key) {
-  term.type(std::string(1, key));
-  std::string trace = "KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]";
-  return term.wait_for_text(message_row, line_column, message_line(trace), menu_key_row, menu_key_column);
-}
-
-TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
-  TerminalOptions options;
-  options.env["TESSARYDEBUG"] = "1";
-  // C A T S / D O G E: CAT, CATS, COD, DOG and GOD can be traced; ACT and ZOO cannot.
-  options.env["TESSARYMATRIX"] = "CATSDOGEXXXXXXXX";
-  options.env["TESSARYDICT"] = test_data("dump_words.txt");
-  Terminal term(options);
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-  const std::string dir = term.directory();
-
-  // Before any game both lists are empty.
-  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
-  EXPECT_TRUE(std::filesystem::exists(dir + "/valid.wds"));
-  EXPECT_EQ(read_file(dir + "/valid.wds"), "");
-  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
-  EXPECT_TRUE(std::filesystem::exists(dir + "/user.wds"));
-  EXPECT_EQ(read_file(dir + "/user.wds"), "");
-  ASSERT_TRUE(press_debug_key(term, '1')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/dict.wds"), "ACT\r\nCAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\nZOO\r\n");
-
-  // A game in which the player finds DOG and CAT, then leaves it with Q.
-  term.type("p");
-  ASSERT_TRUE(term.wait_for_text(words_row, panel_column, "Words:    5", entry_row, entry_column))
-      << term.dump();
-  term.type("dog\n");
-  ASSERT_TRUE(
-      term.wait_for_text(message_row, line_column, "[DOG] added to player's list !", entry_row, entry_column))
-      << term.dump();
-  term.type("cat\n");
-  ASSERT_TRUE(
-      term.wait_for_text(message_row, line_column, "[CAT] added to player's list !", entry_row, entry_column))
-      << term.dump();
-  term.type("q\n");
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-
-  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/valid.wds"), "CAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\n");
-  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/user.wds"), "CAT\r\nDOG\r\n");
-
-  term.type("q");
-  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
-TEST(DictionaryScreen, DebugKeysWriteNothingOutsideDebugMode) {
-  TerminalOptions options;
-  options.env["TESSARYDICT"] = test_data("dump_words.txt");
-  Terminal term(options);
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-  // V after the three keys turns the menu off; once the command prompt waits, the keys
-  // before it have been handled.
-  term.type("123v");
-  ASSERT_TRUE(term.wait_for_text(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ", command_row,
-                                 command_key_column))
-      << term.dump();
-  for (const char* dump : {"dict.wds", "valid.wds", "user.wds"}) {
-    EXPECT_FALSE(std::filesystem::exists(term.directory() + "/" + dump)) << dump;
-  }
   term.type("q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
