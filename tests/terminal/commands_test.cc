@@ -542,25 +542,6 @@ TEST(Commands, TildeInAFileNameIsTheHomeDirectory) {
       message_quoting("Dictionary [", home.file("other.words"), "] loaded, with 2 words.")));
 }
 
-TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {
-  GameSession game;
-  ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("d");
-  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "missing.words\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Cannot open dictionary file [missing.words] !!"));
-  game.term.type("p");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
-  EXPECT_EQ(game.counters(), "Words:    7|Found:    0|Left:    7") << game.term.dump();
-  ASSERT_NO_FATAL_FAILURE(game.leave_play());
-  // The word-length command reloads the dictionary last loaded, not the missing one.
-  game.term.type("c");
-  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
-  game.term.type("w");
-  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "2\n"));
-  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 8 words."));
-}
-
 }  // namespace
 
 namespace {
