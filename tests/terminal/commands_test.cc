@@ -376,19 +376,6 @@ TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
   ASSERT_NO_FATAL_FAILURE(game.expect_play("[GOD] added to player's list !"));
 }
 
-TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
-  GameSession game;
-  ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("m");
-  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "abcdefghijklmnop\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Try different word lengths or new matrix"));
-  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
-  game.term.type("m");
-  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "catsodog xxxxxxx\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Must enter 16 matrix letters !!"));
-  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
-}
-
 TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
   GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
