@@ -40,6 +40,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 namespace fs = std::filesystem;
 
 constexpr const char* letters = "CATSODOGXXXXXXXX";
@@ -169,8 +171,6 @@ struct LoadCase {
   std::vector<std::string> words;
   std::vector<std::string> found;
 };
-
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class LoadRules : public SaveGameFile, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -305,8 +305,6 @@ struct HangUpCase {
   bool holds_game;  // else the earlier file, whole
 };
 
-void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
-
 class SaveHangUp : public SaveGameFile, public ::testing::WithParamInterface<HangUpCase> {};
 
 TEST_P(SaveHangUp, EndsTheGameOnlyWithTheFileWhole) {
@@ -438,8 +436,6 @@ struct LongPathCase {
   bool save;
   bool existing;  // the file exists and holds no saved game
 };
-
-void PrintTo(const LongPathCase& c, std::ostream* out) { *out << c.name; }
 
 class LongPathMessage : public SaveGameFile, public ::testing::WithParamInterface<LongPathCase> {};
 
@@ -592,8 +588,6 @@ struct TargetCase {
   int loaded_words = 0;              // words held after a load
   int loaded_found = 0;              // of which found
 };
-
-void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 // What a save or a load did, as the process that made it saw it.
 struct Outcome {
@@ -1249,8 +1243,6 @@ struct StepCase {
   std::vector<std::string> calls;  // each call with what it was made on
   bool holds_game;                 // else the path holds what it held before
 };
-
-void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveSteps : public SaveGameFile, public ::testing::WithParamInterface<StepCase> {};
 

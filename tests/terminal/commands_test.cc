@@ -18,6 +18,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 namespace fs = std::filesystem;
 
 // The commands fixture's matrix, on which its dictionary holds AT CAT CATS COAT DOG GOD TOGS.
@@ -52,8 +54,6 @@ struct Transition {
   bool plays;           // the command ends in play, reading a word
   bool game_after;
 };
-
-void PrintTo(const Transition& t, std::ostream* out) { *out << t.name; }
 
 class CommandTransition : public ::testing::TestWithParam<Transition> {};
 
@@ -390,8 +390,6 @@ struct LengthCase {
   std::string message;
   std::string limits;
 };
-
-void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
 
 class WordLengths : public ::testing::TestWithParam<LengthCase> {};
 

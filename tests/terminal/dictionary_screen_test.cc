@@ -21,6 +21,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 using namespace place;
 
 // Starts the game on a dictionary path and checks the message line once the menu is up.
@@ -40,9 +42,6 @@ struct StartUpRefusal {
   const char* path;
   const char* message;
 };
-
-// Names the case in test listings.
-void PrintTo(const StartUpRefusal& c, std::ostream* out) { *out << c.name; }
 
 class StartUpDictionary : public ::testing::TestWithParam<StartUpRefusal> {};
 
@@ -141,9 +140,6 @@ struct DRefusal {
   const char* path;  // as typed, relative to the game's directory
   enum { nothing, directory, fifo } made;
 };
-
-// Names the case in test listings.
-void PrintTo(const DRefusal& c, std::ostream* out) { *out << c.name; }
 
 class RefusedDictionary : public ::testing::TestWithParam<DRefusal> {};
 

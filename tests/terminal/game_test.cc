@@ -15,6 +15,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 // play.words holds CAT, CATS, COD, DOG, SET and ZOO; on this matrix the first four rows read
 // CATS / ODER / XXXX / XXXX, which holds CAT, CATS, COD and SET.
 constexpr const char* play_matrix = "CATSODERXXXXXXXX";
@@ -179,9 +181,6 @@ struct MatrixCase {
   const char* shown;    // the Board's 16 letters afterwards, blanks where there are none
   bool plays;           // a game starts on the 4 words of the dictionary on the Board
 };
-
-// Names the case in test listings.
-void PrintTo(const MatrixCase& c, std::ostream* out) { *out << c.name; }
 
 class MatrixCommand : public ::testing::TestWithParam<MatrixCase> {};
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 constexpr const char* no_dictionary = "Cannot open dictionary file [words] !!";
 
 // The start-up screen with a text on the message line, and the menu over it when shown.
@@ -79,9 +81,6 @@ struct DumpKeyCase {
   const char* file;
   bool written;
 };
-
-// Names the case in test listings.
-void PrintTo(const DumpKeyCase& c, std::ostream* out) { *out << c.name; }
 
 class DumpKeys : public ::testing::TestWithParam<DumpKeyCase> {};
 
