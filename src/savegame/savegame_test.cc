@@ -499,12 +499,12 @@ std::string saved_form(const std::vector<std::string>& words, const std::vector<
 // A target made ready for a case.
 struct Target {
   std::string path;                   // the name typed
-  std::vector<std::string> names;     // every name the file goes by, path first
+  std::vector<std::string> names;     // every name of the file the case checks afterwards
   std::string bytes;                  // what the file held before
   int held = -1;                      // a pipe's reading end or a socket, held by the test
   const char* unsupported = nullptr;  // why the file system cannot hold this target
-  std::vector<std::pair<std::string, std::string>> links = {};  // links that must stay links, and
-                                                                // their text
+  // The links that must stay links, each with its text.
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 // Makes a file with the given bytes, owner and mode.
@@ -567,7 +567,7 @@ struct TargetCase {
   const char* name;
   bool load = false;  // L rather than S
   Saver saver = Saver::self;
-  bool needs_root = false;  // the target belongs to a user other than the saver
+  bool needs_root = false;  // only root may make the target or save over it
   Target (*prepare)(const std::string& directory, Saver saver);
   int words = 3;                           // words of the game saved (3: CAT, DOG and GOD)
   bool reader_leaves = false;              // the test reads a little of the pipe, then closes it
