@@ -40,6 +40,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 namespace fs = std::filesystem;
 
 constexpr const char* letters = "CATSODOGXXXXXXXX";
@@ -68,6 +70,16 @@ std::set<std::string> entries(const std::string& directory) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
     names.insert(entry.path().filename().string() + (entry.is_symlink() ? "@" : ""));
+  }
+  return names;
+}
+
+// The names under a directory and in its directories, each relative to it, each symbolic
+// link marked with a trailing @.
+std::set<std::string> tree(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    names.insert(entry.path().lexically_relative(directory).string() + (entry.is_symlink() ? "@" : ""));
   }
   return names;
 }
@@ -151,25 +163,6 @@ TEST_F(SaveGameFile, GameWithoutWordsHasOnlyTwoLines) {
   EXPECT_EQ(read_file(file), "4 4\r\nABCDEFGHIJKLMNOP\r\n");
 }
 
-TEST_F(SaveGameFile, SaveReplacesALongerEarlierFileWhole) {
-  std::string file = write_file(path("game.sav"), std::string(5000, 'z'));
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  ASSERT_EQ(save_game_file(file.c_str()), 0) << message_line();
-  EXPECT_EQ(read_file(file), three_word_game);
-  EXPECT_EQ(entries(directory), std::set<std::string>{"game.sav"});
-}
-
-TEST_F(SaveGameFile, SaveTakesTheLongestFileNameTheSystemAllows) {
-  std::string file = path(std::string(255, 'g'));
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  ASSERT_EQ(save_game_file(file.c_str()), 0) << message_text(127);
-  EXPECT_EQ(read_file(file), three_word_game);
-  // And over an earlier file of that name.
-  ASSERT_EQ(save_game_file(file.c_str()), 0) << message_text(127);
-  EXPECT_EQ(read_file(file), three_word_game);
-  EXPECT_EQ(entries(directory).size(), 1u);
-}
-
 // One file for the loader, and what it must give.
 struct LoadCase {
   const char* name;
@@ -178,8 +171,6 @@ struct LoadCase {
   std::vector<std::string> words;
   std::vector<std::string> found;
 };
-
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class LoadRules : public SaveGameFile, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -280,21 +271,6 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ShortLineTwoAtTheEndOfTheFileIsRefused", "4 4\r\nCATS", "", {}, {}}),
     case_name<LoadCase>);
 
-TEST_F(SaveGameFile, SocketIsRefusedBySaveAndLoad) {
-  std::string socket_path = path("game.socket");
-  int sock = make_socket(socket_path);
-  set_game(letters, {"CAT"}, {"CAT"});
-  EXPECT_EQ(save_game_file(socket_path.c_str()), -1);
-  EXPECT_EQ(message_line(), "Can't open file [" + socket_path + "] for writing !!");
-  EXPECT_EQ(game_in_progress, 1);
-  EXPECT_EQ(load_game_file(socket_path.c_str()), -1);
-  EXPECT_EQ(message_line(), "Can't open file [" + socket_path + "] for reading !!");
-  struct stat status;
-  ASSERT_EQ(lstat(socket_path.c_str(), &status), 0);
-  EXPECT_TRUE(S_ISSOCK(status.st_mode));
-  close(sock);
-}
-
 TEST_F(SaveGameFile, EmptyOrNullPathTouchesNothing) {
   for (const char* name : {"", static_cast<const char*>(nullptr)}) {
     SCOPED_TRACE(name == nullptr ? "null path" : "empty path");
@@ -321,51 +297,6 @@ TEST_F(SaveGameFile, LoadingAMissingFileEmptiesBothLists) {
   EXPECT_EQ(game_in_progress, 1) << "a load that cannot open its file leaves the flag alone";
 }
 
-// A save that cannot be written, and what must be left at its path.
-struct FailedSave {
-  const char* name;
-  std::string (*prepare)(const std::string& directory);  // returns the path to save to
-};
-
-void PrintTo(const FailedSave& c, std::ostream* out) { *out << c.name; }
-
-class SaveFailure : public SaveGameFile, public ::testing::WithParamInterface<FailedSave> {};
-
-TEST_P(SaveFailure, ReportsTheFailureAndLeavesNoNewFile) {
-  std::string file = GetParam().prepare(directory);
-  std::set<std::string> before = entries(directory);
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  EXPECT_EQ(save_game_file(file.c_str()), -1);
-  EXPECT_EQ(message_line(), "Can't open file [" + file + "] for writing !!");
-  EXPECT_EQ(entries(directory), before) << "a failed save changed what the directory holds";
-  EXPECT_EQ(game_in_progress, 1);
-  EXPECT_EQ(words_of(word_list).size(), 3u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SaveGameFile, SaveFailure,
-    ::testing::Values(FailedSave{"DeviceWithNoSpace",
-                                 [](const std::string&) -> std::string { return "/dev/full"; }},
-                      FailedSave{"DirectoryThatDoesNotExist",
-                                 [](const std::string& d) -> std::string { return d + "/missing/game.sav"; }},
-                      FailedSave{"PathNamingADirectory",
-                                 [](const std::string& d) -> std::string {
-                                   fs::create_directory(d + "/saves");
-                                   return d + "/saves";
-                                 }},
-                      FailedSave{"LoopOfLinks",
-                                 [](const std::string& d) -> std::string {
-                                   fs::create_symlink("second.sav", d + "/first.sav");
-                                   fs::create_symlink("first.sav", d + "/second.sav");
-                                   return d + "/first.sav";
-                                 }},
-                      FailedSave{"LinkToADeviceWithNoSpace",
-                                 [](const std::string& d) -> std::string {
-                                   fs::create_symlink("/dev/full", d + "/full.sav");
-                                   return d + "/full.sav";
-                                 }}),
-    case_name<FailedSave>);
-
 // Hang-ups that come while a save writes its new file, after its first write and before
 // the rename, and what the file holds when the game has ended.
 struct HangUpCase {
@@ -373,8 +304,6 @@ struct HangUpCase {
   int hang_ups;
   bool holds_game;  // else the earlier file, whole
 };
-
-void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveHangUp : public SaveGameFile, public ::testing::WithParamInterface<HangUpCase> {};
 
@@ -498,174 +427,6 @@ TEST_F(SaveGameFile, AppendOnlyDirectoryIsWrittenInPlaceAndKeepsNoNewFile) {
     EXPECT_NE(call.name, "openat") << "a new file was made beside it";
 }
 
-TEST_F(SaveGameFile, FailedWriteKeepsTheEarlierFileWhole) {
-  std::string earlier = "4 4\r\nEARLIERGAMEXXXXX\r\nOLD\t1\r\nSTALE\t0\r\n";
-  std::string file = write_file(path("game.sav"), earlier);
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  // A file-size limit below the game's size makes the write itself fail part-way.
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 20;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  int16_t result = save_game_file(file.c_str());
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(result, -1);
-  EXPECT_EQ(message_line(), "Can't open file [" + file + "] for writing !!");
-  EXPECT_EQ(read_file(file), earlier);
-  EXPECT_EQ(entries(directory), std::set<std::string>{"game.sav"});
-}
-
-// A symbolic link to save through, and the file it finally names.
-struct LinkCase {
-  const char* name;
-  const char* link;    // the path saved to, relative to the test directory
-  const char* target;  // the file that must receive the game
-  bool target_exists;  // whether the target holds an earlier file
-  std::vector<std::pair<const char*, const char*>> links;  // link name, link text
-};
-
-void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
-
-class SaveThroughLink : public SaveGameFile, public ::testing::WithParamInterface<LinkCase> {};
-
-TEST_P(SaveThroughLink, WritesTheLinkedFileAndKeepsTheLink) {
-  const LinkCase& c = GetParam();
-  fs::create_directory(path("saves"));
-  if (c.target_exists) {
-    write_file(path(c.target), "an earlier file");
-    chmod(path(c.target).c_str(), 0640);
-  }
-  for (const auto& [name, text] : c.links) fs::create_symlink(text, path(name));
-  std::set<std::string> expected_entries = entries(path("saves"));
-  expected_entries.insert(fs::path(c.target).filename().string());
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  ASSERT_EQ(save_game_file(path(c.link).c_str()), 0) << message_line();
-  EXPECT_EQ(read_file(path(c.target)), three_word_game);
-  for (const auto& [name, text] : c.links) {
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path(name)))) << name << " is no longer a link";
-    EXPECT_EQ(fs::read_symlink(path(name)).string(), text);
-  }
-  struct stat status;
-  ASSERT_EQ(stat(path(c.target).c_str(), &status), 0);
-  if (c.target_exists) {
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-  }
-  EXPECT_EQ(entries(path("saves")), expected_entries) << "a temporary file was left beside the target";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SaveGameFile, SaveThroughLink,
-    ::testing::Values(
-        LinkCase{"RelativeLinkIntoADirectory",
-                 "game.sav",
-                 "saves/real.sav",
-                 true,
-                 {{"game.sav", "saves/real.sav"}}},
-        LinkCase{"LinkInsideADirectoryIsReadFromThere",
-                 "saves/link.sav",
-                 "saves/real.sav",
-                 true,
-                 {{"saves/link.sav", "real.sav"}}},
-        LinkCase{
-            "LinkToAFileNotYetMade", "game.sav", "saves/new.sav", false, {{"game.sav", "saves/new.sav"}}},
-        LinkCase{"ChainOfLinks",
-                 "first.sav",
-                 "saves/real.sav",
-                 true,
-                 {{"first.sav", "second.sav"}, {"second.sav", "saves/real.sav"}}}),
-    case_name<LinkCase>);
-
-TEST_F(SaveGameFile, AbsoluteLinkIsFollowed) {
-  std::string target = write_file(path("real.sav"), "an earlier file");
-  fs::create_symlink(target, path("game.sav"));
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  ASSERT_EQ(save_game_file(path("game.sav").c_str()), 0) << message_line();
-  EXPECT_EQ(read_file(target), three_word_game);
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path("game.sav"))));
-}
-
-// The permissions a save leaves on its file.
-struct ModeCase {
-  const char* name;
-  int earlier_mode;                   // -1: no earlier file
-  mode_t mask;                        // the umask during the save
-  mode_t expected;                    // unless default_acl is given
-  const char* default_acl = nullptr;  // the directory's default ACL: the new file must get
-                                      // what a plain create in the directory gets
-};
-
-void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
-
-class SavePermissions : public SaveGameFile, public ::testing::WithParamInterface<ModeCase> {};
-
-TEST_P(SavePermissions, KeepsTheEarlierModeOrCreatesAsUsual) {
-  const ModeCase& c = GetParam();
-  if (c.earlier_mode >= 0 && (c.earlier_mode & 0200) == 0 && geteuid() != 0) {
-    GTEST_SKIP() << "only root may save over a file without its write permission";
-  }
-  fs::create_directory(path("saves"));
-  if (c.default_acl != nullptr && !set_acl(path("saves"), c.default_acl, ACL_TYPE_DEFAULT)) {
-    GTEST_SKIP() << "the file system holds no ACL";
-  }
-  std::string file = path("saves/game.sav");
-  if (c.earlier_mode >= 0) {
-    write_file(file, "an earlier file");
-    ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(c.earlier_mode)), 0);
-  }
-  set_game(letters, {"CAT"}, {});
-  mode_t old_mask = umask(c.mask);
-  int16_t result = save_game_file(file.c_str());
-  int plain = open(path("saves/plain").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  umask(old_mask);
-  ASSERT_EQ(result, 0) << message_line();
-  ASSERT_GE(plain, 0);
-  close(plain);
-  struct stat status;
-  ASSERT_EQ(stat(file.c_str(), &status), 0);
-  struct stat plain_status;
-  ASSERT_EQ(stat(path("saves/plain").c_str(), &plain_status), 0);
-  mode_t expected = c.default_acl != nullptr ? plain_status.st_mode & 07777 : c.expected;
-  EXPECT_EQ(status.st_mode & 07777, expected) << std::oct << (status.st_mode & 07777);
-  if (c.default_acl != nullptr) {
-    EXPECT_EQ(attributes_of(file), attributes_of(path("saves/plain")))
-        << "the ACL differs from a plain create's";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveGameFile, SavePermissions,
-                         ::testing::Values(ModeCase{"EarlierGroupReadable", 0640, 022, 0640},
-                                           ModeCase{"EarlierOthersOnly", 0604, 077, 0604},
-                                           ModeCase{"EarlierReadOnly", 0444, 022, 0444},
-                                           ModeCase{"NewFileUnderUsualMask", -1, 022, 0644},
-                                           ModeCase{"NewFileUnderPrivateMask", -1, 077, 0600},
-                                           // A default ACL sets aside the umask; the group's
-                                           // bits are the mask, read and write.
-                                           ModeCase{"NewFileUnderADefaultAcl", -1, 077, 0,
-                                                    "u::rw-,u:4242:rw-,g::r--,m::rw-,o::---"}),
-                         case_name<ModeCase>);
-
-TEST_F(SaveGameFile, PipeIsWrittenInPlace) {
-  std::string fifo = path("game.pipe");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Opening the reading end first lets the save open the pipe without waiting.
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  set_game(letters, {"CAT", "DOG", "GOD"}, {"DOG"});
-  EXPECT_EQ(save_game_file(fifo.c_str()), 0) << message_line();
-  std::string received;
-  char buffer[512];
-  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
-    received.append(buffer, static_cast<size_t>(n));
-  close(reader);
-  EXPECT_EQ(received, three_word_game);
-  struct stat status;
-  ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
-  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced by a file";
-}
-
 // A path too long for the message line: the message must still fit the line, the path
 // shortened in its middle, and end as usual.
 struct LongPathCase {
@@ -675,8 +436,6 @@ struct LongPathCase {
   bool save;
   bool existing;  // the file exists and holds no saved game
 };
-
-void PrintTo(const LongPathCase& c, std::ostream* out) { *out << c.name; }
 
 class LongPathMessage : public SaveGameFile, public ::testing::WithParamInterface<LongPathCase> {};
 
@@ -740,10 +499,12 @@ std::string saved_form(const std::vector<std::string>& words, const std::vector<
 // A target made ready for a case.
 struct Target {
   std::string path;                   // the name typed
-  std::vector<std::string> names;     // every name the file goes by, path first
+  std::vector<std::string> names;     // every name of the file the case checks afterwards
   std::string bytes;                  // what the file held before
-  int reader = -1;                    // the reading end of a pipe, held by the test
+  int held = -1;                      // a pipe's reading end or a socket, held by the test
   const char* unsupported = nullptr;  // why the file system cannot hold this target
+  // The links that must stay links, each with its text.
+  std::vector<std::pair<std::string, std::string>> links = {};
 };
 
 // Makes a file with the given bytes, owner and mode.
@@ -761,8 +522,42 @@ Target make_pipe(const std::string& file) {
   return {file, {file}, ""};
 }
 
+// Makes the directory saves and, unless mode is -1, an earlier game in it of that mode:
+// the file saves/game.sav, to be saved to.
+Target file_in_saves(const std::string& directory, Saver saver, int mode) {
+  fs::create_directory(directory + "/saves");
+  std::string file = directory + "/saves/game.sav";
+  if (mode < 0) return {file, {file}, ""};
+  return make_file(file, earlier_game, uid_of(saver), gid_of(saver), static_cast<mode_t>(mode));
+}
+
+// Makes the directory saves, the file (an earlier game of mode 0640 when it exists) and the
+// links, each a name and its text, all relative to the test directory; the first link is
+// the target's path.
+Target linked_file(const std::string& directory, Saver saver, const char* file, bool exists,
+                   const std::vector<std::pair<const char*, const char*>>& links) {
+  fs::create_directory(directory + "/saves");
+  std::string real = directory + "/" + file;
+  Target made =
+      exists ? make_file(real, earlier_game, uid_of(saver), gid_of(saver), 0640) : Target{real, {real}, ""};
+  for (const auto& [name, text] : links) {
+    fs::create_symlink(text, directory + "/" + name);
+    made.links.push_back({directory + "/" + name, text});
+  }
+  made.path = made.links.front().first;
+  return made;
+}
+
+// Makes a socket owned by the saver, held open by the test.
+Target make_socket_target(const std::string& file) {
+  Target made = {file, {file}, ""};
+  made.held = make_socket(file);
+  EXPECT_EQ(chmod(file.c_str(), 0600), 0) << file;
+  return made;
+}
+
 // What the target holds afterwards.
-enum class Holds { earlier, game, pipe };
+enum class Holds { earlier, game, pipe, socket };
 
 // Who owns the target afterwards.
 enum class Owner { saver, other };
@@ -772,14 +567,19 @@ struct TargetCase {
   const char* name;
   bool load = false;  // L rather than S
   Saver saver = Saver::self;
-  bool needs_root = false;  // the target belongs to a user other than the saver
+  bool needs_root = false;  // only root may make the target or save over it
   Target (*prepare)(const std::string& directory, Saver saver);
-  int words = 3;               // words of the game saved (3: CAT, DOG and GOD)
-  bool reader_leaves = false;  // the test reads a little of the pipe, then closes it
+  int words = 3;                           // words of the game saved (3: CAT, DOG and GOD)
+  bool reader_leaves = false;              // the test reads a little of the pipe, then closes it
+  bool reads_after_save = false;           // the test reads all the pipe holds once the save has ended
+  mode_t mask = 022;                       // the umask during the save
+  rlim_t file_size_limit = RLIM_INFINITY;  // the largest file the saver may write
   int16_t result;
   const char* message;  // %s stands for the path typed
   Holds holds;
-  mode_t mode;
+  mode_t mode;                     // unless like_plain_create
+  bool like_plain_create = false;  // the file's mode and ACL are what a plain create of a
+                                   // file in its directory, under the same umask, gets
   Owner owner = Owner::saver;
   nlink_t links = 1;
   bool at_once = false;              // answered within a second
@@ -788,8 +588,6 @@ struct TargetCase {
   int loaded_words = 0;              // words held after a load
   int loaded_found = 0;              // of which found
 };
-
-void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 // What a save or a load did, as the process that made it saw it.
 struct Outcome {
@@ -803,11 +601,15 @@ struct Outcome {
   long long milliseconds = 0;
 };
 
-// Saves or loads path in a child process of the saver's; the test keeps reader open and,
-// when the reader is to leave, reads 1000 bytes of the pipe and closes it while the child
-// saves. Returns what the child saw and what the reader received.
-Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int reader, bool reader_leaves,
-                        bool probe, std::string* received) {
+// Saves or loads path as the case says in a child process of the saver's, under the case's
+// umask and file-size limit; the test keeps reader open and, when the reader is to leave,
+// reads 1000 bytes of the pipe and closes it while the child saves. Returns what the child
+// saw and what the reader received.
+Outcome save_or_load_as(const TargetCase& c, const std::string& path, int reader, std::string* received) {
+  Saver saver = c.saver;
+  bool load = c.load;
+  bool reader_leaves = c.reader_leaves;
+  bool probe = c.plain_write_decides;
   int report[2];
   EXPECT_EQ(pipe(report), 0);
   pid_t child = fork();
@@ -821,7 +623,8 @@ Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int rea
         (setgroups(0, nullptr) != 0 || setgid(gid_of(saver)) != 0 || setuid(uid_of(saver)) != 0)) {
       _exit(3);
     }
-    if (access(fs::path(path).parent_path().c_str(), X_OK) != 0) {
+    // A directory that does not exist is the case's own refusal, not the saver's reach.
+    if (access(fs::path(path).parent_path().c_str(), X_OK) != 0 && errno == EACCES) {
       text = "unreachable\n";
     } else {
       if (probe) {
@@ -830,15 +633,22 @@ Outcome save_or_load_as(Saver saver, const std::string& path, bool load, int rea
         text = fd < 0 ? "refused\n" : "allowed\n";
         if (fd >= 0) close(fd);
       }
+      umask(c.mask);
+      if (c.file_size_limit != RLIM_INFINITY) {
+        // The write itself then fails part-way, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {c.file_size_limit, c.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
       alarm(30);  // a save that waits for ever ends the child, and the case fails
       auto start = std::chrono::steady_clock::now();
       int result = load ? load_game_file(path.c_str()) : save_game_file(path.c_str());
       auto elapsed = std::chrono::steady_clock::now() - start;
-      text = std::to_string(result) + "\n" + std::to_string(game_in_progress) + "\n" +
-             std::to_string(words_of(word_list).size()) + "\n" +
-             std::to_string(words_of(player_list).size()) + "\n" +
-             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + "\n" +
-             message_line() + "\n";
+      text += std::to_string(result) + "\n" + std::to_string(game_in_progress) + "\n" +
+              std::to_string(words_of(word_list).size()) + "\n" +
+              std::to_string(words_of(player_list).size()) + "\n" +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + "\n" +
+              message_line() + "\n";
     }
     ssize_t written = write(report[1], text.data(), text.size());
     _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
@@ -892,13 +702,13 @@ class SaveTarget : public SaveGameFile, public ::testing::WithParamInterface<Tar
 
 TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   const TargetCase& c = GetParam();
-  if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "only root can save this target as the case says";
   // Every user may pass through the test's directory; what lies in it decides the rest.
   ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
   Target target = c.prepare(directory, c.saver);
   if (target.unsupported != nullptr) GTEST_SKIP() << target.unsupported;
   std::string parent = fs::path(target.path).parent_path();
-  std::set<std::string> before = entries(parent);
+  std::set<std::string> before = tree(directory);
   std::map<std::string, std::map<std::string, std::string>> attributes;
   for (const std::string& name : target.names) attributes[name] = attributes_of(name);
 
@@ -908,9 +718,13 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   set_game(letters, words, found);
   if (c.load) game_in_progress = 0;
   std::string received;
-  Outcome outcome = save_or_load_as(c.saver, target.path, c.load, target.reader, c.reader_leaves,
-                                    c.plain_write_decides, &received);
-  if (target.reader >= 0 && !c.reader_leaves) close(target.reader);
+  Outcome outcome = save_or_load_as(c, target.path, target.held, &received);
+  if (c.reads_after_save) {
+    char buffer[512];
+    for (ssize_t n; (n = read(target.held, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<size_t>(n));
+  }
+  if (target.held >= 0 && !c.reader_leaves) close(target.held);
   if (outcome.unreachable) GTEST_SKIP() << "user " << uid_of(c.saver) << " cannot reach " << parent;
   bool refused = c.plain_write_decides && outcome.plain_write_refused;
   Holds holds = refused ? Holds::earlier : c.holds;
@@ -936,6 +750,25 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
   if (c.reader_leaves) {
     EXPECT_EQ(received, game.substr(0, received.size())) << "the reader got something other than the game";
   }
+  if (c.reads_after_save) {
+    EXPECT_EQ(received, game) << "the pipe did not carry the whole game";
+  }
+
+  mode_t mode = c.mode;
+  std::map<std::string, std::string> plain_attributes;
+  if (c.like_plain_create) {
+    std::string plain = fs::path(target.names.front()).parent_path() / "plain";
+    mode_t old_mask = umask(c.mask);
+    int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    umask(old_mask);
+    ASSERT_GE(fd, 0) << plain;
+    close(fd);
+    struct stat status;
+    ASSERT_EQ(stat(plain.c_str(), &status), 0);
+    mode = status.st_mode & 07777;
+    plain_attributes = attributes_of(plain);
+    fs::remove(plain);
+  }
 
   for (const std::string& name : target.names) {
     SCOPED_TRACE(name);
@@ -943,16 +776,31 @@ TEST_P(SaveTarget, IsSavedOrRefusedAsAPlainWriteWouldBe) {
     ASSERT_EQ(lstat(name.c_str(), &status), 0);
     if (holds == Holds::pipe) {
       EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    } else if (holds == Holds::socket) {
+      EXPECT_TRUE(S_ISSOCK(status.st_mode)) << "the socket was replaced";
     } else {
       ASSERT_TRUE(S_ISREG(status.st_mode));
       EXPECT_EQ(read_file(name), holds == Holds::game ? game : target.bytes);
     }
-    EXPECT_EQ(attributes_of(name), attributes[name]) << "the extended attributes or the ACL changed";
-    EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << (status.st_mode & 07777);
+    if (c.like_plain_create) {
+      EXPECT_EQ(attributes_of(name), plain_attributes) << "the ACL differs from a plain create's";
+    } else {
+      EXPECT_EQ(attributes_of(name), attributes[name]) << "the extended attributes or the ACL changed";
+    }
+    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << (status.st_mode & 07777);
     EXPECT_EQ(status.st_uid, c.owner == Owner::other ? other_user : uid_of(c.saver));
     EXPECT_EQ(status.st_nlink, c.links);
   }
-  EXPECT_EQ(entries(parent), before) << "the save left a file beside its target or lost one";
+  for (const auto& [link, text] : target.links) {
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << link << " is no longer a link";
+    EXPECT_EQ(fs::read_symlink(link).string(), text);
+  }
+  // Only a target made by the save is new; nothing else is left beside it or lost.
+  for (const std::string& name : target.names) {
+    std::string inside = fs::path(name).lexically_relative(directory);
+    if (!inside.empty() && inside.rfind("..", 0) != 0) before.insert(inside);
+  }
+  EXPECT_EQ(tree(directory), before) << "the save left a file beside its target or lost one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1098,10 +946,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .prepare =
                        [](const std::string& d, Saver) {
                          Target made = make_pipe(d + "/game.pipe");
-                         made.reader = open(made.path.c_str(), O_RDONLY | O_NONBLOCK);
+                         made.held = open(made.path.c_str(), O_RDONLY | O_NONBLOCK);
                          // A small pipe makes the game's 3000 lines fill it long before the end.
-                         fcntl(made.reader, F_SETPIPE_SZ, 4096);
-                         fcntl(made.reader, F_SETFL, fcntl(made.reader, F_GETFL) & ~O_NONBLOCK);
+                         fcntl(made.held, F_SETPIPE_SZ, 4096);
+                         fcntl(made.held, F_SETFL, fcntl(made.held, F_GETFL) & ~O_NONBLOCK);
                          return made;
                        },
                    .words = 3000,
@@ -1134,7 +982,247 @@ INSTANTIATE_TEST_SUITE_P(
             .holds = Holds::earlier,
             .mode = 0644,
             .loaded_words = 32767,
-            .loaded_found = 3277}),
+            .loaded_found = 3277},
+        TargetCase{
+            .name = "LongerEarlierFileIsReplacedWhole",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return make_file(d + "/game.sav", std::string(5000, 'z'), uid_of(s), gid_of(s), 0644);
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0644},
+        TargetCase{
+            .name = "NewFileWithTheLongestNameTheSystemAllowsIsMade",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  std::string file = d + "/" + std::string(255, 'g');
+                  return Target{file, {file}, ""};
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0644},
+        TargetCase{
+            .name = "EarlierFileWithTheLongestNameTheSystemAllowsIsReplaced",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return make_file(d + "/" + std::string(255, 'g'), earlier_game, uid_of(s), gid_of(s), 0644);
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0644},
+        TargetCase{
+            .name = "WriteThatFailsPartWayKeepsTheEarlierFileWhole",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return make_file(d + "/game.sav", earlier_game, uid_of(s), gid_of(s), 0644);
+                },
+            // Below the game's size.
+            .file_size_limit = 20,
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0644},
+        TargetCase{
+            .name = "DeviceWithNoSpaceIsRefused",
+            .prepare =
+                [](const std::string&, Saver) {
+                  return Target{"/dev/full", {}, ""};
+                },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0},
+        TargetCase{
+            .name = "LinkToADeviceWithNoSpaceIsRefusedAndKept",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  fs::create_symlink("/dev/full", d + "/full.sav");
+                  return Target{d + "/full.sav", {}, "", -1, nullptr, {{d + "/full.sav", "/dev/full"}}};
+                },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0},
+        TargetCase{
+            .name = "DirectoryThatDoesNotExistIsRefused",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  return Target{d + "/missing/game.sav", {}, ""};
+                },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0},
+        TargetCase{
+            .name = "PathNamingADirectoryIsRefused",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  fs::create_directory(d + "/saves");
+                  return Target{d + "/saves", {}, ""};
+                },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0},
+        TargetCase{
+            .name = "LoopOfLinksIsRefusedAndKept",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  fs::create_symlink("second.sav", d + "/first.sav");
+                  fs::create_symlink("first.sav", d + "/second.sav");
+                  return Target{d + "/first.sav",
+                                {},
+                                "",
+                                -1,
+                                nullptr,
+                                {{d + "/first.sav", "second.sav"}, {d + "/second.sav", "first.sav"}}};
+                },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::earlier,
+            .mode = 0},
+        TargetCase{
+            .name = "RelativeLinkIntoADirectoryIsFollowedAndKept",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return linked_file(d, s, "saves/real.sav", true, {{"game.sav", "saves/real.sav"}});
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0640},
+        TargetCase{
+            .name = "LinkInsideADirectoryIsReadFromThere",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return linked_file(d, s, "saves/real.sav", true, {{"saves/link.sav", "real.sav"}});
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0640},
+        TargetCase{
+            .name = "LinkToAFileNotYetMadeMakesTheFile",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return linked_file(d, s, "saves/new.sav", false, {{"game.sav", "saves/new.sav"}});
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0644},
+        TargetCase{
+            .name = "ChainOfLinksIsFollowedAndKept",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  return linked_file(d, s, "saves/real.sav", true,
+                                     {{"first.sav", "second.sav"}, {"second.sav", "saves/real.sav"}});
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0640},
+        TargetCase{
+            .name = "AbsoluteLinkIsFollowedAndKept",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  Target made = make_file(d + "/real.sav", earlier_game, uid_of(s), gid_of(s), 0640);
+                  fs::create_symlink(made.path, d + "/game.sav");
+                  made.links.push_back({d + "/game.sav", made.path});
+                  made.path = d + "/game.sav";
+                  return made;
+                },
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0640},
+        TargetCase{.name = "EarlierGroupReadableFileKeepsItsMode",
+                   .prepare = [](const std::string& d, Saver s) { return file_in_saves(d, s, 0640); },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0640},
+        TargetCase{.name = "EarlierOthersOnlyFileKeepsItsModeUnderAPrivateMask",
+                   .prepare = [](const std::string& d, Saver s) { return file_in_saves(d, s, 0604); },
+                   .mask = 077,
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0604},
+        TargetCase{.name = "EarlierReadOnlyFileSavedByRootKeepsItsMode",
+                   // Only root may save over a file without its write permission.
+                   .needs_root = true,
+                   .prepare = [](const std::string& d, Saver s) { return file_in_saves(d, s, 0444); },
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0444},
+        TargetCase{.name = "NewFileUnderTheUsualMask",
+                   .prepare = [](const std::string& d, Saver s) { return file_in_saves(d, s, -1); },
+                   .mask = 022,
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0644},
+        TargetCase{.name = "NewFileUnderAPrivateMask",
+                   .prepare = [](const std::string& d, Saver s) { return file_in_saves(d, s, -1); },
+                   .mask = 077,
+                   .result = 0,
+                   .message = "",
+                   .holds = Holds::game,
+                   .mode = 0600},
+        TargetCase{
+            .name = "NewFileUnderADefaultAclGetsWhatAPlainCreateGets",
+            .prepare =
+                [](const std::string& d, Saver s) {
+                  Target made = file_in_saves(d, s, -1);
+                  // A default ACL sets aside the umask; the group's bits are the mask,
+                  // read and write.
+                  if (!set_acl(d + "/saves", "u::rw-,u:4242:rw-,g::r--,m::rw-,o::---", ACL_TYPE_DEFAULT)) {
+                    made.unsupported = "the file system holds no ACL";
+                  }
+                  return made;
+                },
+            .mask = 077,
+            .result = 0,
+            .message = "",
+            .holds = Holds::game,
+            .mode = 0,
+            .like_plain_create = true},
+        TargetCase{
+            .name = "PipeWithAReaderIsWrittenInPlace",
+            .prepare =
+                [](const std::string& d, Saver) {
+                  Target made = make_pipe(d + "/game.pipe");
+                  // Opening the reading end first lets the save open the pipe without waiting.
+                  made.held = open(made.path.c_str(), O_RDONLY | O_NONBLOCK);
+                  EXPECT_GE(made.held, 0);
+                  return made;
+                },
+            .reads_after_save = true,
+            .result = 0,
+            .message = "",
+            .holds = Holds::pipe,
+            .mode = 0600},
+        TargetCase{
+            .name = "SocketIsRefusedBySave",
+            .prepare = [](const std::string& d, Saver) { return make_socket_target(d + "/game.socket"); },
+            .result = -1,
+            .message = "Can't open file [%s] for writing !!",
+            .holds = Holds::socket,
+            .mode = 0600},
+        TargetCase{
+            .name = "SocketIsRefusedByLoad",
+            .load = true,
+            .prepare = [](const std::string& d, Saver) { return make_socket_target(d + "/game.socket"); },
+            .result = -1,
+            .message = "Can't open file [%s] for reading !!",
+            .holds = Holds::socket,
+            .mode = 0600}),
     case_name<TargetCase>);
 
 // --- The order of a save's steps, and its failures ---------------------------
@@ -1155,8 +1243,6 @@ struct StepCase {
   std::vector<std::string> calls;  // each call with what it was made on
   bool holds_game;                 // else the path holds what it held before
 };
-
-void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveSteps : public SaveGameFile, public ::testing::WithParamInterface<StepCase> {};
 

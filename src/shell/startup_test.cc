@@ -18,6 +18,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 // The matrix that read_settings is expected to choose.
 enum class Matrix { none, own_text, preset };
 
@@ -30,9 +32,6 @@ struct SettingsCase {
   int16_t min = 2;
   int16_t max = 9;
 };
-
-// Names the case in test listings.
-void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const setting_variables[] = {"TESSARYDEBUG", "TESSARYMATRIX", "TESSARYMIN", "TESSARYMAX",
                                          "TESSARYDICT"};
@@ -143,9 +142,6 @@ struct DictionaryPathCase {
   bool installed;        // whether the installed dictionary exists
   const char* expected;  // the path chosen; null for the installed dictionary's path
 };
-
-// Names the case in test listings.
-void PrintTo(const DictionaryPathCase& c, std::ostream* out) { *out << c.name; }
 
 class FirstDictionaryPath : public ::testing::TestWithParam<DictionaryPathCase> {
  protected:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "program/run_program.h"
+#include "support/case_name.h"
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/session.h"
@@ -20,6 +21,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using case_naming::PrintTo;
 
 const std::string source = TESSARY_SOURCE_DIR;
 const std::string build = TESSARY_BUILD_DIR;
@@ -123,9 +126,6 @@ struct StagedCase {
   std::string build_dir;
   Layout layout;
 };
-
-// Names the case in test listings.
-void PrintTo(const StagedCase& c, std::ostream* out) { *out << c.name; }
 
 class Staged : public ::testing::TestWithParam<StagedCase> {};
 
@@ -243,9 +243,6 @@ struct DictionaryCase {
   bool mine_here;       // a "mine.words" of two words in the working directory
   const char* message;  // null: the installed dictionary's
 };
-
-// Names the case in test listings.
-void PrintTo(const DictionaryCase& c, std::ostream* out) { *out << c.name; }
 
 class InstalledDictionary : public InstalledGame, public ::testing::WithParamInterface<DictionaryCase> {};
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "program/run_program.h"
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/session.h"
 
 namespace {
+
+using case_naming::PrintTo;
 
 // Where this build's game looks for an installed dictionary: beside the directory it runs
 // from, as an installed game finds its own.
@@ -61,9 +64,6 @@ struct OptionCase {
   Input input = Input::terminal;
   Output output = Output::pipe;
 };
-
-// Names the case in test listings.
-void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 
 class Options : public ::testing::TestWithParam<OptionCase> {};
 class OptionsOnATerminal : public ::testing::TestWithParam<OptionCase> {};

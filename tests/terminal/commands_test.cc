@@ -18,6 +18,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 namespace fs = std::filesystem;
 
 // The commands fixture's matrix, on which its dictionary holds AT CAT CATS COAT DOG GOD TOGS.
@@ -52,8 +54,6 @@ struct Transition {
   bool plays;           // the command ends in play, reading a word
   bool game_after;
 };
-
-void PrintTo(const Transition& t, std::ostream* out) { *out << t.name; }
 
 class CommandTransition : public ::testing::TestWithParam<Transition> {};
 
@@ -376,19 +376,6 @@ TEST(Commands, LoadShowsTheLettersAtOnceAndTheCountersOnResume) {
   ASSERT_NO_FATAL_FAILURE(game.expect_play("[GOD] added to player's list !"));
 }
 
-TEST(Commands, MatrixShowsTypedLettersInUpperCaseAndKeepsThemOnRefusal) {
-  GameSession game;
-  ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("m");
-  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "abcdefghijklmnop\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Try different word lengths or new matrix"));
-  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
-  game.term.type("m");
-  ASSERT_NO_FATAL_FAILURE(game.answer(matrix_prompt, "catsodog xxxxxxx\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Must enter 16 matrix letters !!"));
-  EXPECT_EQ(game.letters(), "ABCDEFGHIJKLMNOP") << game.term.dump();
-}
-
 TEST(Commands, SaveWritesTheGameWithTheWordsFound) {
   GameSession game;
   ASSERT_NO_FATAL_FAILURE(game.open());
@@ -403,8 +390,6 @@ struct LengthCase {
   std::string message;
   std::string limits;
 };
-
-void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
 
 class WordLengths : public ::testing::TestWithParam<LengthCase> {};
 
@@ -540,25 +525,6 @@ TEST(Commands, TildeInAFileNameIsTheHomeDirectory) {
   ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
   ASSERT_NO_FATAL_FAILURE(game.expect_message(
       message_quoting("Dictionary [", home.file("other.words"), "] loaded, with 2 words.")));
-}
-
-TEST(Commands, DictionaryThatCannotBeOpenedKeepsTheOldOne) {
-  GameSession game;
-  ASSERT_NO_FATAL_FAILURE(game.open());
-  game.term.type("d");
-  ASSERT_NO_FATAL_FAILURE(game.answer(file_prompt, "missing.words\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Cannot open dictionary file [missing.words] !!"));
-  game.term.type("p");
-  ASSERT_NO_FATAL_FAILURE(game.expect_play("Done."));
-  EXPECT_EQ(game.counters(), "Words:    7|Found:    0|Left:    7") << game.term.dump();
-  ASSERT_NO_FATAL_FAILURE(game.leave_play());
-  // The word-length command reloads the dictionary last loaded, not the missing one.
-  game.term.type("c");
-  ASSERT_NO_FATAL_FAILURE(game.expect_message(""));
-  game.term.type("w");
-  ASSERT_NO_FATAL_FAILURE(game.answer(minimum_prompt, "2\n"));
-  ASSERT_NO_FATAL_FAILURE(game.answer(maximum_prompt, "9\n"));
-  ASSERT_NO_FATAL_FAILURE(game.expect_message("Dictionary [commands.words] loaded, with 8 words."));
 }
 
 }  // namespace

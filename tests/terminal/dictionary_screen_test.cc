@@ -1,24 +1,27 @@
-// The dictionary as the player meets it: the start-up load's messages, D of things that are
-// not word lists, of a pipe and of a file that cannot be read, a word list out of order, and
-// the dump files that the debug keys 1, 2 and 3 write.
+// The dictionary as the player meets it: the start-up load's messages, D of names that are
+// not word lists or not there, of a pipe and of a file that cannot be read, and a word list
+// out of order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "support/case_name.h"
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
 
 namespace {
+
+using case_naming::PrintTo;
 
 using namespace place;
 
@@ -33,11 +36,26 @@ void expect_start_up_message(const std::string& dictionary, const std::string& m
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
 
-TEST(DictionaryScreen, EmptyPathIsRefused) { expect_start_up_message("", "Invalid dictionary path !!"); }
+// A dictionary path given at start-up that is refused, and the message it gives.
+struct StartUpRefusal {
+  const char* name;
+  const char* path;
+  const char* message;
+};
 
-TEST(DictionaryScreen, MissingFileIsNamedInTheMessage) {
-  expect_start_up_message("no-such-words", "Cannot open dictionary file [no-such-words] !!");
+class StartUpDictionary : public ::testing::TestWithParam<StartUpRefusal> {};
+
+// The start-up load of a refused path shows its message under the menu.
+TEST_P(StartUpDictionary, RefusedPathIsNamedInTheMessage) {
+  expect_start_up_message(GetParam().path, GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(DictionaryScreen, StartUpDictionary,
+                         ::testing::Values(StartUpRefusal{"EmptyPathIsRefused", "",
+                                                          "Invalid dictionary path !!"},
+                                           StartUpRefusal{"MissingFileIsNamedInTheMessage", "no-such-words",
+                                                          "Cannot open dictionary file [no-such-words] !!"}),
+                         case_name<StartUpRefusal>);
 
 TEST(DictionaryScreen, BundledWordsLoadWithOneWordPerLine) {
   std::string words = bundled_words_path();
@@ -103,14 +121,12 @@ void enter_dictionary_name(Terminal& term, const std::string& name) {
   answer_prompt(term, file_prompt, name + "\n");
 }
 
-// Plays a game with P on the cat-and-dog matrix, checks how many words it holds, then
-// leaves play and cancels the game, back at the menu.
+// Plays a game with P on the cat-and-dog matrix, checks that it starts with how many words
+// it holds and none found, then leaves play and cancels the game, back at the menu.
 void expect_game_words(Terminal& term, int words) {
-  char counter[16];
-  snprintf(counter, sizeof counter, "Words:%5d", words);
   term.type("p");
-  ASSERT_TRUE(term.wait_for_text(words_row, panel_column, counter, entry_row, entry_column))
-      << "expected " << counter << "\n"
+  ASSERT_TRUE(wait_for(term, std::vector<At>{message("Done.")} + counters(words, 0), entry_row, entry_column))
+      << "expected " << words << " words\n"
       << term.dump();
   term.type("q\n");
   ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
@@ -118,25 +134,46 @@ void expect_game_words(Terminal& term, int words) {
   ASSERT_TRUE(wait_for_message_at_menu(term, "")) << term.dump();
 }
 
-TEST(DictionaryScreen, DOfWhatIsNotAWordListFailsAtOnceAndTheOldWordsServeTheNextGame) {
+// A name given to D that cannot be opened as a word list, and what the test makes of it.
+struct DRefusal {
+  const char* name;
+  const char* path;  // as typed, relative to the game's directory
+  enum { nothing, directory, fifo } made;
+};
+
+class RefusedDictionary : public ::testing::TestWithParam<DRefusal> {};
+
+// D of the path fails at once with its message, the old words serve the next game and W
+// reloads the dictionary last loaded, not the refused one.
+TEST_P(RefusedDictionary, FailsAtOnceAndTheOldWordsServeTheNextGame) {
+  const DRefusal& c = GetParam();
   TempDirectory directory;
   Terminal term(cat_dog_game(directory));
   ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-  ASSERT_EQ(mkdir((directory.path() + "/folder").c_str(), 0700), 0);
-  ASSERT_EQ(mkfifo((directory.path() + "/dict.fifo").c_str(), 0600), 0);
-  // Each name is refused without reading: a directory, a pipe that no writer holds, and a
-  // device that would never end.
-  for (const std::string name : {"folder", "dict.fifo", "/dev/zero"}) {
-    SCOPED_TRACE(name);
-    ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, name));
-    EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot open dictionary file [" + name + "] !!"))
-        << term.dump();
-    // CAT, CATS, DOG and DOGS of the five words in "words" lie on the matrix.
-    ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
-  }
+  std::string made = directory.path() + "/" + c.path;
+  if (c.made == DRefusal::directory) ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
+  if (c.made == DRefusal::fifo) ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+  ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, c.path));
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot open dictionary file [" + std::string(c.path) + "] !!"))
+      << term.dump();
+  // CAT, CATS, DOG and DOGS of the five words in "words" lie on the matrix.
+  ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
+  term.type("w");
+  ASSERT_NO_FATAL_FAILURE(answer_prompt(term, minimum_prompt, "2\n"));
+  ASSERT_NO_FATAL_FAILURE(answer_prompt(term, maximum_prompt, "9\n"));
+  EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [words] loaded, with 5 words.")) << term.dump();
   term.type("q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }
+
+// Each name is refused without reading: a file that is not there, a directory, a pipe that
+// no writer holds, and a device that would never end.
+INSTANTIATE_TEST_SUITE_P(DictionaryScreen, RefusedDictionary,
+                         ::testing::Values(DRefusal{"MissingFile", "missing.words", DRefusal::nothing},
+                                           DRefusal{"Directory", "folder", DRefusal::directory},
+                                           DRefusal{"PipeWithoutWriter", "dict.fifo", DRefusal::fifo},
+                                           DRefusal{"DeviceThatNeverEnds", "/dev/zero", DRefusal::nothing}),
+                         case_name<DRefusal>);
 
 TEST(DictionaryScreen, DOfAPipeWhoseWriterIsThereLoadsWhatItWrites) {
   TempDirectory directory;
@@ -205,76 +242,6 @@ TEST(DictionaryScreen, WordListOutOfOrderFindsEveryWord) {
   EXPECT_TRUE(wait_for_message_at_menu(term, "Dictionary [backwards.words] loaded, with 5 words."))
       << term.dump();
   ASSERT_NO_FATAL_FAILURE(expect_game_words(term, 4));
-  term.type("q");
-  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
-// Presses a debug key in the menu and waits until its pass of the command loop is over:
-// the key trace is on the message line and the menu waits again.
-bool press_debug_key(Terminal& term, char key) {
-  term.type(std::string(1, key));
-  std::string trace = "KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]";
-  return term.wait_for_text(message_row, line_column, message_line(trace), menu_key_row, menu_key_column);
-}
-
-TEST(DictionaryScreen, DebugKeysDumpTheWordStoresAsCrLfLines) {
-  TerminalOptions options;
-  options.env["TESSARYDEBUG"] = "1";
-  // C A T S / D O G E: CAT, CATS, COD, DOG and GOD can be traced; ACT and ZOO cannot.
-  options.env["TESSARYMATRIX"] = "CATSDOGEXXXXXXXX";
-  options.env["TESSARYDICT"] = test_data("dump_words.txt");
-  Terminal term(options);
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-  const std::string dir = term.directory();
-
-  // Before any game both lists are empty.
-  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
-  EXPECT_TRUE(std::filesystem::exists(dir + "/valid.wds"));
-  EXPECT_EQ(read_file(dir + "/valid.wds"), "");
-  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
-  EXPECT_TRUE(std::filesystem::exists(dir + "/user.wds"));
-  EXPECT_EQ(read_file(dir + "/user.wds"), "");
-  ASSERT_TRUE(press_debug_key(term, '1')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/dict.wds"), "ACT\r\nCAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\nZOO\r\n");
-
-  // A game in which the player finds DOG and CAT, then leaves it with Q.
-  term.type("p");
-  ASSERT_TRUE(term.wait_for_text(words_row, panel_column, "Words:    5", entry_row, entry_column))
-      << term.dump();
-  term.type("dog\n");
-  ASSERT_TRUE(
-      term.wait_for_text(message_row, line_column, "[DOG] added to player's list !", entry_row, entry_column))
-      << term.dump();
-  term.type("cat\n");
-  ASSERT_TRUE(
-      term.wait_for_text(message_row, line_column, "[CAT] added to player's list !", entry_row, entry_column))
-      << term.dump();
-  term.type("q\n");
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-
-  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/valid.wds"), "CAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\n");
-  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
-  EXPECT_EQ(read_file(dir + "/user.wds"), "CAT\r\nDOG\r\n");
-
-  term.type("q");
-  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
-}
-
-TEST(DictionaryScreen, DebugKeysWriteNothingOutsideDebugMode) {
-  TerminalOptions options;
-  options.env["TESSARYDICT"] = test_data("dump_words.txt");
-  Terminal term(options);
-  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
-  // V after the three keys turns the menu off; once the command prompt waits, the keys
-  // before it have been handled.
-  term.type("123v");
-  ASSERT_TRUE(term.wait_for_text(command_row, command_prompt_column, "Command (CDGLMPQRSVW?): ", command_row,
-                                 command_key_column))
-      << term.dump();
-  for (const char* dump : {"dict.wds", "valid.wds", "user.wds"}) {
-    EXPECT_FALSE(std::filesystem::exists(term.directory() + "/" + dump)) << dump;
-  }
   term.type("q");
   EXPECT_EQ(term.wait_exit(), 0) << term.dump();
 }

@@ -20,6 +20,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -89,8 +91,6 @@ const std::vector<Prompt> prompts = {
 };
 
 // Names the prompt in test listings.
-void PrintTo(const Prompt& prompt, std::ostream* out) { *out << prompt.name; }
-
 // Types each step's keys and waits for its screen; returns false with the step's text when
 // the screen never came.
 bool reach(Terminal& term, const Prompt& prompt, std::string* missed) {
@@ -170,8 +170,6 @@ struct Ending {
   const char* line;
   bool fault = false;  // a fault's signal, which ends the game itself once the terminal is back
 };
-
-void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
 
 class EndingSignal : public testing::TestWithParam<Ending> {};
 

@@ -2,15 +2,20 @@
 // counters, leaving and resuming, the last word, typed matrices and matrices without words.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
 #include "terminal/session.h"
 
 namespace {
+
+using case_naming::PrintTo;
 
 // play.words holds CAT, CATS, COD, DOG, SET and ZOO; on this matrix the first four rows read
 // CATS / ODER / XXXX / XXXX, which holds CAT, CATS, COD and SET.
@@ -167,46 +172,85 @@ TEST(Game, LongWordStaysInItsFieldAndIsCutAtItsLimit) {
                        entry_row, entry_column));
 }
 
-TEST(Game, MatrixCommandTakesExactlySixteenLetters) {
+// A matrix typed to M, after a matrix without words or not, and what the game shows for it.
+struct MatrixCase {
+  const char* name;
+  const char* first;    // a matrix without words typed to M before, or nullptr
+  const char* typed;    // what is typed to M
+  const char* message;  // the message line afterwards
+  const char* shown;    // the Board's 16 letters afterwards, blanks where there are none
+  bool plays;           // a game starts on the 4 words of the dictionary on the Board
+};
+
+class MatrixCommand : public ::testing::TestWithParam<MatrixCase> {};
+
+// Types M and a matrix: waits for M's prompt with the cursor after it, then types the letters
+// and enters them.
+void type_matrix(Terminal& term, const std::string& letters) {
+  const std::string prompt = "Matrix (ie: abcdefghijklmnop): ";
+  term.type("m");
+  ASSERT_TRUE(wait_for(term, {message(prompt)}, message_row, line_column + static_cast<int>(prompt.size())))
+      << term.dump();
+  term.type(letters + "\n");
+}
+
+// The Board's four rows showing 16 letters.
+std::vector<At> board_rows(const std::string& letters) {
+  std::vector<At> rows;
+  for (int row = 0; row < 4; row++) rows.push_back(letters_row(row, letters.substr(4 * row, 4)));
+  return rows;
+}
+
+// M takes exactly sixteen letters in either case and shows them upper-cased; a refusal keeps
+// the Board as it was, and a matrix without words asks no question and starts no game.
+TEST_P(MatrixCommand, TakesExactlySixteenLettersAndShowsThem) {
+  const MatrixCase& c = GetParam();
   Terminal term(options_with("play.words"));
   start_without_menu(term);
-  const std::string prompt = "Matrix (ie: abcdefghijklmnop): ";
-  const int prompt_end = line_column + static_cast<int>(prompt.size());
-
-  const char* refused[] = {"catsoderxxxxxxx", "catsoderxxxxxxxxx", "catsoder1xxxxxxx", "catsoder xxxxxxx"};
-  for (const char* typed : refused) {
-    term.type("m");
-    ASSERT_TRUE(wait_for(term, {message(prompt)}, message_row, prompt_end)) << term.dump();
-    term.type(std::string(typed) + "\n");
-    ASSERT_TRUE(wait_for(term, {message("Must enter 16 matrix letters !!"), letters_row(0, "    ")},
-                         command_row, command_key_column))
-        << "typed [" << typed << "]\n"
+  if (c.first != nullptr) {
+    ASSERT_NO_FATAL_FAILURE(type_matrix(term, c.first));
+    std::string upper = c.first;
+    for (char& letter : upper) letter = static_cast<char>(toupper(static_cast<unsigned char>(letter)));
+    ASSERT_TRUE(wait_for(
+        term, std::vector<At>{message("Try different word lengths or new matrix")} + board_rows(upper),
+        command_row, command_key_column))
         << term.dump();
   }
-
-  term.type("m");
-  ASSERT_TRUE(wait_for(term, {message(prompt)}, message_row, prompt_end)) << term.dump();
-  term.type(std::string("CatsOderxxxxxxxx") + "\n");
-  ASSERT_TRUE(wait_for(
-      term,
-      std::vector<At>{message("Done."), letters_row(0, "CATS"), {9, 8, "O   D   E   R"}} + counters(4, 0),
-      entry_row, entry_column))
-      << term.dump();
+  ASSERT_NO_FATAL_FAILURE(type_matrix(term, c.typed));
+  std::vector<At> expected = std::vector<At>{message(c.message)} + board_rows(c.shown);
+  if (c.plays) {
+    ASSERT_TRUE(wait_for(term, expected + counters(4, 0), entry_row, entry_column))
+        << "typed [" << c.typed << "]\n"
+        << term.dump();
+  } else {
+    ASSERT_TRUE(wait_for(term, expected, command_row, command_key_column)) << "typed [" << c.typed << "]\n"
+                                                                           << term.dump();
+    term.type("r");
+    EXPECT_TRUE(
+        wait_for(term, {message("No game in progress to resume !!")}, command_row, command_key_column))
+        << term.dump();
+  }
 }
 
-TEST(Game, TypedMatrixWithoutWordsAsksNoQuestion) {
-  Terminal term(options_with("play.words"));
-  start_without_menu(term);
-  term.type("m");
-  ASSERT_TRUE(term.wait_for_text(message_row, line_column, "Matrix")) << term.dump();
-  term.type("ojjytrucegbrdgto\n");
-  ASSERT_TRUE(wait_for(term, {message("Try different word lengths or new matrix"), letters_row(0, "OJJY")},
-                       command_row, command_key_column))
-      << term.dump();
-  term.type("r");
-  ASSERT_TRUE(wait_for(term, {message("No game in progress to resume !!")}, command_row, command_key_column))
-      << term.dump();
-}
+constexpr const char* refused_matrix = "Must enter 16 matrix letters !!";
+constexpr const char* blank_board = "                ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, MatrixCommand,
+    ::testing::Values(
+        MatrixCase{"FifteenLettersAreRefused", nullptr, "catsoderxxxxxxx", refused_matrix, blank_board,
+                   false},
+        MatrixCase{"SeventeenLettersAreRefused", nullptr, "catsoderxxxxxxxxx", refused_matrix, blank_board,
+                   false},
+        MatrixCase{"ADigitIsRefused", nullptr, "catsoder1xxxxxxx", refused_matrix, blank_board, false},
+        MatrixCase{"ABlankIsRefused", nullptr, "catsoder xxxxxxx", refused_matrix, blank_board, false},
+        MatrixCase{"RefusalKeepsTheLettersOfTheMatrixBefore", "abcdefghijklmnop", "catsodog xxxxxxx",
+                   refused_matrix, "ABCDEFGHIJKLMNOP", false},
+        MatrixCase{"MixedCaseLettersStartAGame", nullptr, "CatsOderxxxxxxxx", "Done.", "CATSODERXXXXXXXX",
+                   true},
+        MatrixCase{"MatrixWithoutWordsAsksNoQuestion", nullptr, "ojjytrucegbrdgto",
+                   "Try different word lengths or new matrix", "OJJYTRUCEGBRDGTO", false}),
+    case_name<MatrixCase>);
 
 const char* const no_words_question = "No words found, try another ? ";
 const int question_end = line_column + static_cast<int>(strlen(no_words_question));

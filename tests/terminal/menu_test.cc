@@ -1,8 +1,10 @@
 // The command loop's menu: which keys close it, turning it off and on, the repaint of the windows
-// under it, messages above it, the debug key trace and the hidden dump keys.
+// under it, messages above it, the debug key trace, and the hidden dump keys with the files they
+// write.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -10,8 +12,11 @@
 #include "support/files.h"
 #include "terminal/harness.h"
 #include "terminal/screen_map.h"
+#include "terminal/session.h"
 
 namespace {
+
+using case_naming::PrintTo;
 
 constexpr const char* no_dictionary = "Cannot open dictionary file [words] !!";
 
@@ -77,9 +82,6 @@ struct DumpKeyCase {
   bool written;
 };
 
-// Names the case in test listings.
-void PrintTo(const DumpKeyCase& c, std::ostream* out) { *out << c.name; }
-
 class DumpKeys : public ::testing::TestWithParam<DumpKeyCase> {};
 
 TEST_P(DumpKeys, WriteTheirFileOnlyInDebugMode) {
@@ -104,6 +106,78 @@ INSTANTIATE_TEST_SUITE_P(Keys, DumpKeys,
                                            DumpKeyCase{"TwoWithDebugOn", "1", "2", "valid.wds", true},
                                            DumpKeyCase{"ThreeWithDebugOn", "1", "3", "user.wds", true}),
                          case_name<DumpKeyCase>);
+
+// Presses a debug key in the menu and waits until its pass of the command loop is over:
+// the key trace is on the message line and the menu waits again.
+bool press_debug_key(Terminal& term, char key) {
+  term.type(std::string(1, key));
+  std::string trace = "KEY=[" + std::string(1, key) + "][" + std::to_string(key) + "]";
+  return term.wait_for_text(place::message_row, place::line_column, message_line(trace), place::menu_key_row,
+                            place::menu_key_column);
+}
+
+TEST(Menu, DebugKeysDumpTheWordStoresAsCrLfLines) {
+  TerminalOptions options;
+  options.env["TESSARYDEBUG"] = "1";
+  // C A T S / D O G E: CAT, CATS, COD, DOG and GOD can be traced; ACT and ZOO cannot.
+  options.env["TESSARYMATRIX"] = "CATSDOGEXXXXXXXX";
+  options.env["TESSARYDICT"] = test_data("dump_words.txt");
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  const std::string dir = term.directory();
+
+  // Before any game both lists are empty.
+  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/valid.wds"));
+  EXPECT_EQ(read_file(dir + "/valid.wds"), "");
+  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/user.wds"));
+  EXPECT_EQ(read_file(dir + "/user.wds"), "");
+  ASSERT_TRUE(press_debug_key(term, '1')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/dict.wds"), "ACT\r\nCAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\nZOO\r\n");
+
+  // A game in which the player finds DOG and CAT, then leaves it with Q.
+  term.type("p");
+  ASSERT_TRUE(term.wait_for_text(place::words_row, place::panel_column, "Words:    5", place::entry_row,
+                                 place::entry_column))
+      << term.dump();
+  term.type("dog\n");
+  ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, "[DOG] added to player's list !",
+                                 place::entry_row, place::entry_column))
+      << term.dump();
+  term.type("cat\n");
+  ASSERT_TRUE(term.wait_for_text(place::message_row, place::line_column, "[CAT] added to player's list !",
+                                 place::entry_row, place::entry_column))
+      << term.dump();
+  term.type("q\n");
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+
+  ASSERT_TRUE(press_debug_key(term, '2')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/valid.wds"), "CAT\r\nCATS\r\nCOD\r\nDOG\r\nGOD\r\n");
+  ASSERT_TRUE(press_debug_key(term, '3')) << term.dump();
+  EXPECT_EQ(read_file(dir + "/user.wds"), "CAT\r\nDOG\r\n");
+
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
+
+TEST(Menu, DebugKeysWriteNothingOutsideDebugMode) {
+  TerminalOptions options;
+  options.env["TESSARYDICT"] = test_data("dump_words.txt");
+  Terminal term(options);
+  ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
+  // V after the three keys turns the menu off; once the command prompt waits, the keys
+  // before it have been handled.
+  term.type("123v");
+  ASSERT_TRUE(term.wait_for_text(place::command_row, place::command_prompt_column,
+                                 "Command (CDGLMPQRSVW?): ", place::command_row, place::command_key_column))
+      << term.dump();
+  for (const char* dump : {"dict.wds", "valid.wds", "user.wds"}) {
+    EXPECT_FALSE(std::filesystem::exists(term.directory() + "/" + dump)) << dump;
+  }
+  term.type("q");
+  EXPECT_EQ(term.wait_exit(), 0) << term.dump();
+}
 
 // In debug mode every key read shows its trace, which tells each step's screen from the last.
 TEST(Menu, VTogglesTheMenuAndQuestionMarkTurnsItOn) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 const std::string more = "Press a key to see more...";
 const std::string done = "Press any key to continue...";
 
@@ -146,8 +148,6 @@ const std::vector<ResizePrompt> resize_prompts = {
        game.expect_game(false);
      }},
 };
-
-void PrintTo(const ResizePrompt& p, std::ostream* out) { *out << p.name; }
 
 class Resize : public ::testing::TestWithParam<ResizePrompt> {};
 

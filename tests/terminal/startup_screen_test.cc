@@ -14,6 +14,8 @@
 
 namespace {
 
+using case_naming::PrintTo;
+
 struct StartCase {
   const char* name;
   int rows;
@@ -24,9 +26,6 @@ struct StartCase {
   int min;
   int max;
 };
-
-// Names the case in test listings.
-void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class StartupScreen : public ::testing::TestWithParam<StartCase> {};
 
@@ -88,9 +87,6 @@ struct SmallTerminal {
   int rows;
   int columns;
 };
-
-// Names the case in test listings.
-void PrintTo(const SmallTerminal& c, std::ostream* out) { *out << c.name; }
 
 class TooSmallTerminal : public ::testing::TestWithParam<SmallTerminal> {};
 
