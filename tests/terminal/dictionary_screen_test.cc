@@ -151,8 +151,12 @@ TEST_P(RefusedDictionary, FailsAtOnceAndTheOldWordsServeTheNextGame) {
   Terminal term(cat_dog_game(directory));
   ASSERT_TRUE(wait_for_menu_key(term)) << term.dump();
   std::string made = directory.path() + "/" + c.path;
-  if (c.made == DRefusal::directory) ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
-  if (c.made == DRefusal::fifo) ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+  if (c.made == DRefusal::directory) {
+    ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
+  }
+  if (c.made == DRefusal::fifo) {
+    ASSERT_EQ(mkfifo(made.c_str(), 0600), 0);
+  }
   ASSERT_NO_FATAL_FAILURE(enter_dictionary_name(term, c.path));
   EXPECT_TRUE(wait_for_message_at_menu(term, "Cannot open dictionary file [" + std::string(c.path) + "] !!"))
       << term.dump();
