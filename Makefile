@@ -9,7 +9,8 @@ FUZZ_BUILD := build-fuzz
 MEMCHECK_BUILD := build-memcheck
 JOBS       ?= $(shell nproc)
 # Where `make install` puts the game (prefix, or PREFIX, which wins; DESTDIR stages the files).
-# Nothing of either is compiled in: the game finds its dictionary from where it is installed.
+# Installing never rebuilds: the game finds its dictionary from where it is installed, and
+# the prefix it was configured with serves only where that place cannot be known.
 prefix     ?= /usr/local
 PREFIX     ?= $(prefix)
 DESTDIR    ?=
